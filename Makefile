@@ -1,0 +1,44 @@
+# Two commands set up a fresh machine: `make run` and `make test`.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Debian packages the build and the tests need.
+DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
+        libre2-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip
+# Extra packages for the benchmarks' comparison tools and the screenshot.
+BENCH_DEPS := ripgrep grep odt2txt hyperfine
+SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
+
+.PHONY: deps bench-deps build test run bench clean
+
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+endef
+
+deps:
+	$(call install_missing,$(DEPS))
+
+bench-deps: deps
+	$(call install_missing,$(BENCH_DEPS))
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/quillharrow-cli $(BUILD_DIR)/Samples
+
+bench: bench-deps build
+	bench/run.sh $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)
