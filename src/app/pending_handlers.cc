@@ -1,0 +1,87 @@
+// Stand-ins for handlers that other modules are still building, so that the
+// window links and can be exercised. Each goes once its module lands.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/form.h"
+
+namespace quill {
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+void SaveSampleList(Form1& form) {}
+
+void PushButton7_Click(Form1& form) {
+  if (form.IsExtracting) return;
+  form.IsExtracting = true;
+  Trap trap(form.host.errors, ErrorLocation("Form1", "PushButton7_Click"));
+  if (form.ListView1->RowCount() == 0) {
+    form.host.dialogs->MessageBox("No files added.", Buttons::kOk,
+                                  form.app_title);
+    form.IsExtracting = false;
+    return;
+  }
+  form.Yield();
+  const int n = form.ListView1->RowCount();
+  for (int i = 1; i <= n; ++i) {
+    form.SetPointer(kPointerHourglass);
+    trap.Run(104, [&] { form.ListView1->RowText(i); });
+    const float start = form.host.clock->SecondsSinceMidnight();
+    while (form.host.clock->SecondsSinceMidnight() - start <
+           form.pause_seconds) {
+      form.Yield();
+    }
+  }
+  form.SetPointer(kPointerDefault);
+  form.host.dialogs->MessageBox("Done.", Buttons::kOk, form.app_title);
+  form.IsExtracting = false;
+}
+
+void PushButton1_Click(Form1& form) {
+  form.CommonDialog1.file_name.clear();
+  form.CommonDialog1.flags = 0x280201;
+  form.CommonDialog1.title =
+      "Add File(s) - Use Ctrl & Shift to select multiple files";
+  form.CommonDialog1.filter =
+      "Writer Documents (*.odt;*.ott;*.sxw;*.stw)|*.odt;*.ott;*.sxw;*.stw|All "
+      "Files (*.*)|*.*";
+  form.host.dialogs->ShowOpen(form.CommonDialog1);
+  if (!form.CommonDialog1.file_name.empty()) {
+    form.ListView1->AddRow(form.CommonDialog1.file_name);
+  }
+}
+
+void PushButton3_Click(Form1& form) {
+  if (form.Pointer() == kPointerHourglass) return;
+  form.ListView1->Clear();
+}
+
+void PushButton4_Click(Form1& form) {}
+
+void ListView1_OLEDragDrop(Form1& form, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) form.ListView1->AddRow(path);
+}
+
+void PushButton2_Click(Form1& form) {}
+void PushButton5_Click(Form1& form) {}
+void PushButton6_Click(Form1& form) {}
+
+void PushButton9_Click(Form1& form) { form.ListView2->Clear(); }
+
+void ListView2_KeyDown(Form1& form, int key_code) {
+  if (key_code != 46) return;
+  if (form.Pointer() == kPointerHourglass) return;
+  if (form.ListView2->RowCount() == 0) return;
+  const int selected = form.ListView2->SelectedIndex();
+  if (selected != 0) form.ListView2->RemoveRow(selected);
+}
+
+void PushButton8_Click(Form1& form) {}
+
+}  // namespace quill

@@ -1,0 +1,265 @@
+#include "app/qt/qt_host.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSettings>
+#include <QTime>
+#include <QUrl>
+
+#include "app/error_report.h"
+#include "platform/error.h"
+
+namespace quill {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogState& state) {
+  dialog.setWindowTitle(Q(state.title));
+  const QStringList filters = NameFilters(state.filter);
+  if (filters.isEmpty()) return;
+  dialog.setNameFilters(filters);
+  const int index = state.filter_index >= 1 && state.filter_index <= filters.size()
+                        ? state.filter_index - 1
+                        : 0;
+  dialog.selectNameFilter(filters[index]);
+}
+
+void ReadBackFilterIndex(const QFileDialog& dialog, FileDialogState& state) {
+  const int index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+  if (index >= 0) state.filter_index = index + 1;
+}
+
+}  // namespace
+
+QString DisplayText(const std::string& text) {
+  QString shown = Q(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+void QtErrorSink::ShowErrorReport(const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, Q(std::string(kErrorReportCaption)),
+                  DisplayText(text), QMessageBox::Ok, owner_);
+  box.exec();
+}
+
+void QtMessageLoop::DoEvents() {
+  if (stopped_) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+float QtClock::SecondsSinceMidnight() {
+  return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) /
+         1000.0f;
+}
+
+std::string JoinOpenSelection(const QStringList& paths) {
+  if (paths.isEmpty()) return "";
+  std::string joined;
+  if (paths.size() == 1) {
+    joined = paths.front().toStdString();
+  } else {
+    // The dialog shows one folder at a time, so all names share it.
+    joined = QFileInfo(paths.front()).absolutePath().toStdString();
+    for (const QString& path : paths) {
+      joined += '\0';
+      joined += QFileInfo(path).fileName().toStdString();
+    }
+  }
+  if (joined.size() > kOpenSelectionLimit) Raise(kErrDialogBufferTooSmall);
+  return joined;
+}
+
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    // Qt reads the patterns from the last parentheses, so the description
+    // loses its own copy of them.
+    const int open = description.lastIndexOf(QLatin1Char('('));
+    if (open > 0 && description.endsWith(QLatin1Char(')'))) {
+      description = description.left(open).trimmed();
+    }
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+    }
+    filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
+  }
+  return filters;
+}
+
+Answer QtDialogs::MessageBox(const std::string& text, Buttons buttons,
+                             const std::string& caption, bool default_yes) {
+  QMessageBox box(QMessageBox::NoIcon, Q(caption), DisplayText(text),
+                  QMessageBox::NoButton, owner_);
+  if (buttons == Buttons::kOk) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::kOk;
+  }
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(default_yes ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::kYes : Answer::kNo;
+}
+
+std::string QtDialogs::InputBox(const std::string& prompt,
+                                const std::string& caption,
+                                const std::string& preset) {
+  bool ok = false;
+  const QString answer =
+      QInputDialog::getText(owner_, Q(caption), DisplayText(prompt),
+                            QLineEdit::Normal, Q(preset), &ok);
+  return ok ? answer.toStdString() : "";
+}
+
+void QtDialogs::ShowOpen(FileDialogState& state) {
+  QFileDialog dialog(owner_);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  SetUpFileDialog(dialog, state);
+  if (!state.file_name.empty()) dialog.selectFile(Q(state.file_name));
+  state.file_name.clear();
+  if (dialog.exec() != QDialog::Accepted) return;
+  ReadBackFilterIndex(dialog, state);
+  state.file_name = JoinOpenSelection(dialog.selectedFiles());
+}
+
+void QtDialogs::ShowSave(FileDialogState& state) {
+  QFileDialog dialog(owner_);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The handlers ask about overwriting themselves.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  SetUpFileDialog(dialog, state);
+  if (!state.file_name.empty()) dialog.selectFile(Q(state.file_name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    state.file_name.clear();
+    return;
+  }
+  ReadBackFilterIndex(dialog, state);
+  state.file_name = dialog.selectedFiles().front().toStdString();
+}
+
+std::string QtDialogs::BrowseForFolder(const std::string& prompt,
+                                       const std::string& start_folder) {
+  return QFileDialog::getExistingDirectory(owner_, DisplayText(prompt),
+                                           Q(start_folder))
+      .toStdString();
+}
+
+WindowPointer::WindowPointer(QWidget* window)
+    : window_(window), hand_(Qt::PointingHandCursor) {}
+
+void WindowPointer::Set(int value) {
+  value_ = value;
+  if (window_ == nullptr) return;
+  switch (value) {
+    case kPointerArrow:
+      window_->setCursor(Qt::ArrowCursor);
+      return;
+    case kPointerHourglass:
+      window_->setCursor(Qt::WaitCursor);
+      return;
+    case kPointerCustom:
+      window_->setCursor(hand_);
+      return;
+    default:
+      window_->unsetCursor();
+  }
+}
+
+void WindowPointer::SetHandCursor(const QCursor& cursor) {
+  hand_ = cursor;
+  if (value_ == kPointerCustom) Set(value_);
+}
+
+QCursor LoadCursorFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Raise(kErrFileNotFound);
+  const QByteArray bytes = file.readAll();
+  QImageReader reader(path);
+  const QImage image = reader.read();
+  if (image.isNull()) throw Error(481, "Invalid picture");
+  int hot_x = -1;
+  int hot_y = -1;
+  // A .cur keeps the hot spot of its first image where an .ico keeps planes
+  // and bit count.
+  const auto u16 = [&](int at) {
+    return static_cast<int>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  if (bytes.size() >= 14 && u16(0) == 0 && u16(2) == 2) {
+    hot_x = u16(10);
+    hot_y = u16(12);
+  }
+  return QCursor(QPixmap::fromImage(image), hot_x, hot_y);
+}
+
+bool QtClipboard::Clear() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->clear();
+  return true;
+}
+
+bool QtClipboard::SetText(const std::string& text, int format) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->setText(Q(text));
+  return true;
+}
+
+bool QtShell::Open(const std::string& target) {
+  QString what = Q(target);
+  if (what.size() >= 2 && what.startsWith(QLatin1Char('"')) &&
+      what.endsWith(QLatin1Char('"'))) {
+    what = what.mid(1, what.size() - 2);
+  }
+  if (what.isEmpty()) return false;
+  const QUrl url = what.contains(QStringLiteral("://"))
+                       ? QUrl(what, QUrl::StrictMode)
+                       : QUrl::fromLocalFile(what);
+  if (!url.isValid()) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+std::string QtSettingsStore::GetSetting(const std::string& app,
+                                        const std::string& section,
+                                        const std::string& key,
+                                        const std::string& default_value) {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, Q(app),
+                     Q(section));
+  const QVariant value = settings.value(Q(key));
+  if (!value.isValid()) return default_value;
+  return value.toString().toStdString();
+}
+
+void QtSettingsStore::SaveSetting(const std::string& app,
+                                  const std::string& section,
+                                  const std::string& key,
+                                  const std::string& value) {
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, Q(app),
+                     Q(section));
+  settings.setValue(Q(key), Q(value));
+  settings.sync();
+  if (settings.status() != QSettings::NoError) Raise(kErrPermissionDenied);
+}
+
+}  // namespace quill
