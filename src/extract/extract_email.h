@@ -36,7 +36,7 @@ bool IsValidEmailAddress(std::string_view candidate);
 // The addresses of `text` new to the run, in order of appearance, letter
 // case as written; their lower-case forms are added to `found`. Yields to
 // `loop` once per word that holds "@" and ".".
-std::vector<std::string> ExtractEmailToArray(std::string text,
+std::vector<std::string> ExtractEmailToArray(std::string_view text,
                                              AddressSet& found,
                                              MessageLoop* loop = nullptr,
                                              ErrorSink* errors = nullptr);

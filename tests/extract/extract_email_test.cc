@@ -98,6 +98,35 @@ TEST(ReplacePunctuation, TouchesExactlyTheTwentySevenCharacters) {
   EXPECT_EQ(replaced, 27);
 }
 
+// Extraction scans the raw text in one pass; it must find exactly the words
+// that cleaning and then splitting find.
+TEST(ExtractEmailToArray, OnePassScanMatchesCleanThenSplit) {
+  const std::string alphabet = "ab.@ \t\r\n<>,;:()\"'x-_+";
+  std::mt19937 rng(5);
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    int length = rng() % 40;
+    for (int j = 0; j < length; ++j) text += alphabet[rng() % alphabet.size()];
+    std::vector<std::string> expected;
+    for (std::string w : ExtractAtPeriodWords(ReplacePunctuation(text))) {
+      if (w.back() == '.') w.pop_back();
+      if (w.find('@') != std::string::npos && w.find('.') != std::string::npos &&
+          IsValidEmailAddress(w)) {
+        expected.push_back(w);
+      }
+    }
+    // The alphabet is lower case, so plain de-duplication is the set's.
+    AddressSet found;
+    std::vector<std::string> got = ExtractEmailToArray(text, found);
+    std::vector<std::string> unique;
+    AddressSet seen;
+    for (const auto& w : expected) {
+      if (seen.insert(w).second) unique.push_back(w);
+    }
+    ASSERT_EQ(got, unique) << "text: " << text;
+  }
+}
+
 // The engine must answer exactly as an ECMAScript engine does on this
 // pattern: compare against std::regex on random candidates built from the
 // characters the pattern cares about.
