@@ -17,32 +17,6 @@ bool PathExists(const std::string& path) {
 
 void SaveSampleList(Form1& form) {}
 
-void PushButton7_Click(Form1& form) {
-  if (form.IsExtracting) return;
-  form.IsExtracting = true;
-  Trap trap(form.host.errors, ErrorLocation("Form1", "PushButton7_Click"));
-  if (form.ListView1->RowCount() == 0) {
-    form.host.dialogs->MessageBox("No files added.", Buttons::kOk,
-                                  form.app_title);
-    form.IsExtracting = false;
-    return;
-  }
-  form.Yield();
-  const int n = form.ListView1->RowCount();
-  for (int i = 1; i <= n; ++i) {
-    form.SetPointer(kPointerHourglass);
-    trap.Run(104, [&] { form.ListView1->RowText(i); });
-    const float start = form.host.clock->SecondsSinceMidnight();
-    while (form.host.clock->SecondsSinceMidnight() - start <
-           form.pause_seconds) {
-      form.Yield();
-    }
-  }
-  form.SetPointer(kPointerDefault);
-  form.host.dialogs->MessageBox("Done.", Buttons::kOk, form.app_title);
-  form.IsExtracting = false;
-}
-
 void PushButton1_Click(Form1& form) {
   form.CommonDialog1.file_name.clear();
   form.CommonDialog1.flags = 0x280201;

@@ -10,29 +10,9 @@
 #include <memory>
 
 #include "app/qt/main_window.h"
-#include "office/suite.h"
-#include "platform/error.h"
+#include "office/builtin_suite.h"
 
 namespace {
-
-// Stands in until the built-in office back end lands.
-class PlaceholderSuite : public quill::office::OfficeSuite {
- public:
-  std::shared_ptr<quill::office::ServiceManager> CreateServiceManager(
-      const std::string& class_name) override {
-    struct Manager : quill::office::ServiceManager {
-      std::shared_ptr<quill::office::Desktop> createInstance(
-          const std::string&) override {
-        quill::Raise(quill::kErrCannotCreateObject);
-      }
-      quill::office::PropertyValue Bridge_GetStruct(
-          const std::string&) override {
-        return {};
-      }
-    };
-    return std::make_shared<Manager>();
-  }
-};
 
 // Answers every question the way a picture run needs: no folder to open,
 // no file chosen.
@@ -96,7 +76,7 @@ int main(int argc, char** argv) {
     }
     parts.pause_seconds = static_cast<float>(seconds);
   }
-  PlaceholderSuite suite;
+  quill::office::BuiltinOfficeSuite suite;
   parts.suite = &suite;
 
   UnattendedDialogs unattended;
