@@ -324,7 +324,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-  Invoke("Form_MouseMove", [&] { LeaveRule(form_); });
+  // Moves that a button passed up are not over the bare surface.
+  if (childAt(event->position().toPoint()) == nullptr) {
+    Invoke("Form_MouseMove", [&] { LeaveRule(form_); });
+  }
   QWidget::mouseMoveEvent(event);
 }
 
