@@ -79,7 +79,7 @@ struct TableState {
   bool sub_table = false;           // OpenOffice.org 1.x table:sub-table
 };
 
-// A cell or row that repeats: where its text began, and how often to copy it.
+// A cell that repeats: where its text began, and how often to copy it.
 struct Repeat {
   int depth;
   std::size_t start;
@@ -87,7 +87,14 @@ struct Repeat {
   const std::string* out;
 };
 
-enum class EndAction : std::uint8_t { kNone, kCell, kRow, kTable, kCitation };
+enum class EndAction : std::uint8_t {
+  kNone,
+  kCell,
+  kRow,
+  kTable,
+  kCitation,
+  kBody
+};
 
 // Empty elements that mark a place or a range; what a faulty producer puts
 // inside one is dropped by the suite.
@@ -161,6 +168,7 @@ struct OdfTextCollector::State {
     if (sink.has_paragraph) sink.out->append("\r\n");
     sink.has_paragraph = true;
     ++paragraphs;
+    EndsWithTable() = false;
     paragraph_depth = depth;
     ignore_space = true;
   }
@@ -217,7 +225,10 @@ struct OdfTextCollector::State {
       return;
     }
     if (!body_depth) {
-      if (name.ns == Ns::kOffice && name.local == "body") body_depth = depth;
+      if (name.ns == Ns::kOffice && name.local == "body") {
+        body_depth = depth;
+        actions.back() = EndAction::kBody;
+      }
       return;
     }
     if (depth == body_depth + 1 && name.ns == Ns::kOffice &&
@@ -345,8 +356,8 @@ struct OdfTextCollector::State {
       // the first an empty paragraph of its own.
       if (table.sub_table && table.rows > 0) EmptyParagraph();
       ++table.rows;
+      // The suite reads number-rows-repeated as a single row.
       actions.back() = EndAction::kRow;
-      PushRepeat(attrs, "number-rows-repeated");
       return;
     }
     bool covered = local == "covered-table-cell";
@@ -373,7 +384,7 @@ struct OdfTextCollector::State {
         table.span_start[c] = c == column;
       }
     }
-    cells.push_back({paragraphs, needs_paragraph});
+    cells.push_back({paragraphs, needs_paragraph, false});
     actions.back() = EndAction::kCell;
   }
 
@@ -458,11 +469,14 @@ struct OdfTextCollector::State {
         for (int& left : table.rows_left) {
           if (left > 0) --left;
         }
-        EndRepeat();
         break;
       }
       case EndAction::kTable:
         tables.pop_back();
+        EndsWithTable() = true;
+        break;
+      case EndAction::kBody:
+        if (body_ends_with_table) EmptyParagraph();
         break;
       case EndAction::kCitation:
         if (sink.out->size() == citation_start) {
@@ -516,7 +530,15 @@ struct OdfTextCollector::State {
   struct Cell {
     std::uint64_t paragraphs_before;
     bool needs_paragraph;
+    bool ends_with_table;
   };
+  bool body_ends_with_table = false;
+
+  // The body text always ends with a paragraph: after a table that comes
+  // last the suite adds an empty one. A table last in a cell gets none.
+  bool& EndsWithTable() {
+    return cells.empty() ? body_ends_with_table : cells.back().ends_with_table;
+  }
   std::vector<Cell> cells;
   std::uint64_t paragraphs = 0;
   int footnotes = 0;
