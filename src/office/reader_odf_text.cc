@@ -75,6 +75,7 @@ struct TableState {
   std::vector<int> rows_left;       // rows still covered, per column
   std::vector<bool> span_start;     // the column starts a cell's span
   std::size_t column = 0;
+  std::uint64_t columns = 0;        // declared by table:table-column
   int rows = 0;
   bool sub_table = false;           // OpenOffice.org 1.x table:sub-table
 };
@@ -350,6 +351,15 @@ struct OdfTextCollector::State {
     }
     if (tables.empty()) return;
     TableState& table = tables.back();
+    if (local == "table-column") {
+      const XML_Char* repeat =
+          Attribute(attrs, Ns::kTable, "number-columns-repeated");
+      table.columns += repeat ? std::clamp<std::uint64_t>(
+                                    std::strtoull(repeat, nullptr, 10), 1,
+                                    1 << 16)
+                              : 1;
+      return;
+    }
     if (local == "table-row") {
       table.column = 0;
       // The suite gives each row of an OpenOffice.org 1.x sub-table after
@@ -363,7 +373,14 @@ struct OdfTextCollector::State {
     bool covered = local == "covered-table-cell";
     if (!covered && local != "table-cell") return;
     std::size_t column = table.column;
-    std::uint64_t repeat = PushRepeat(attrs, "number-columns-repeated");
+    // The suite drops the cells of a row that go past the declared columns.
+    if (table.columns > 0 && column >= table.columns) {
+      skip_depth = depth;
+      return;
+    }
+    std::uint64_t repeat = PushRepeat(
+        attrs, "number-columns-repeated",
+        table.columns > 0 ? table.columns - column : 1 << 16);
     table.column += static_cast<std::size_t>(std::min<std::uint64_t>(repeat, 1 << 16));
     if (table.rows_left.size() < table.column) {
       table.rows_left.resize(table.column, 0);
@@ -396,10 +413,12 @@ struct OdfTextCollector::State {
     return static_cast<std::size_t>(std::clamp<unsigned long long>(n, 1, 4096));
   }
 
-  std::uint64_t PushRepeat(const XML_Char** attrs, std::string_view name) {
+  std::uint64_t PushRepeat(const XML_Char** attrs, std::string_view name,
+                           std::uint64_t most) {
     const XML_Char* value = Attribute(attrs, Ns::kTable, name);
     if (!value) return 1;
-    std::uint64_t count = std::strtoull(value, nullptr, 10);
+    std::uint64_t count =
+        std::min<std::uint64_t>(std::strtoull(value, nullptr, 10), most);
     if (count < 2) return 1;
     repeats.push_back({depth, sink.out->size(), count, sink.out});
     return count;
