@@ -157,12 +157,14 @@ struct OdfTextCollector::State {
     XML_StopParser(parser, XML_FALSE);
   }
 
-  bool CheckTextSize() {
-    if (sink.out->size() <= limits.max_text_bytes) return true;
+  void TextTooLarge() {
     Stop(ReadStatus::kTooLarge,
          "The document's text is larger than the reader's limit of " +
              std::to_string(limits.max_text_bytes >> 20) + " MiB.");
-    return false;
+  }
+
+  void CheckTextSize() {
+    if (sink.out->size() > limits.max_text_bytes) TextTooLarge();
   }
 
   void BeginParagraph() {
@@ -315,10 +317,14 @@ struct OdfTextCollector::State {
         count = std::strtoull(c, nullptr, 10);
       }
       // A huge count must hit the text limit, not exhaust memory first.
-      count = std::min<std::uint64_t>(count, limits.max_text_bytes + 1);
+      if (count > limits.max_text_bytes - std::min<std::uint64_t>(
+                                              limits.max_text_bytes,
+                                              sink.out->size())) {
+        TextTooLarge();
+        return;
+      }
       sink.out->append(count, ' ');
       ignore_space = false;
-      CheckTextSize();
       return;
     }
     if (local == "tab" || local == "tab-stop") {
@@ -442,9 +448,7 @@ struct OdfTextCollector::State {
                                                      limits.max_text_bytes,
                                                      sink.out->size());
     if ((repeat.count - 1) > room / copy.size()) {
-      Stop(ReadStatus::kTooLarge,
-           "The document's text is larger than the reader's limit of " +
-               std::to_string(limits.max_text_bytes >> 20) + " MiB.");
+      TextTooLarge();
       return;
     }
     for (std::uint64_t i = 1; i < repeat.count; ++i) sink.out->append(copy);
