@@ -32,7 +32,8 @@ bytes=$(cat "${docs[@]}" | wc -c)
 echo "corpus: $n packaged Writer documents, $bytes bytes; $rounds rounds"
 
 now() { date +%s.%N; }
-rate() { echo "scale=1; $1 / ($3 - $2)" | bc; }
+rate() { awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%.1f", n / (b - a) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 t0=$(now)
 "$reader" -n "$rounds" "${docs[@]}" >/dev/null
@@ -55,5 +56,5 @@ odt=$(rate $((n * rounds)) "$t0" "$t1")
 
 printf '%-28s %10s docs/s\n' "built-in, in-process" "$in_process" \
   "built-in, process per doc" "$per_process" "odt2txt, process per doc" "$odt"
-echo "ratio in-process / odt2txt:   $(echo "scale=1; $in_process / $odt" | bc)"
-echo "ratio per-process / odt2txt:  $(echo "scale=2; $per_process / $odt" | bc)"
+echo "ratio in-process / odt2txt:   $(ratio "$in_process" "$odt")"
+echo "ratio per-process / odt2txt:  $(ratio "$per_process" "$odt")"

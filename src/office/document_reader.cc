@@ -24,7 +24,8 @@ constexpr std::string_view kOle2Magic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 // Word for Windows 1 and 2 and Word for DOS come before OLE2 containers.
 constexpr std::string_view kWinWord2Magic = "\xDB\xA5";
 constexpr std::string_view kWordDosMagic{"\x31\xBE\x00\x00", 4};
-constexpr std::string_view kNeedsSuite = "Word and RTF documents need LibreOffice.";
+constexpr std::string_view kNeedsSuite =
+    "Word and RTF documents need LibreOffice.";
 
 ReadResult Fail(ReadStatus status, std::string description) {
   return {status, "", std::move(description)};
@@ -96,9 +97,8 @@ class ManifestScan {
     if (parser_) XML_ParserFree(parser_);
   }
   bool Feed(const char* data, std::size_t size, bool last) {
-    return parser_ &&
-           XML_Parse(parser_, data, static_cast<int>(size), last) ==
-               XML_STATUS_OK;
+    return parser_ && XML_Parse(parser_, data, static_cast<int>(size), last) ==
+                          XML_STATUS_OK;
   }
   bool text_encrypted() const { return text_encrypted_; }
 
@@ -172,27 +172,27 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
     std::string type;
     ReadLimits small = limits;
     small.max_part_bytes = 4096;
-    ReadResult read = StreamMember(
-        zip.get(), mimetype, "mimetype", small,
-        [&](const char* data, std::size_t size, bool) {
-          type.append(data, size);
-          return true;
-        });
+    ReadResult read =
+        StreamMember(zip.get(), mimetype, "mimetype", small,
+                     [&](const char* data, std::size_t size, bool) {
+                       type.append(data, size);
+                       return true;
+                     });
     if (read && !type.empty() && !IsWriterMimeType(type)) {
-      return Fail(ReadStatus::kUnsupported,
-                  "This is not a text document (" + type +
-                      "); it needs LibreOffice.");
+      return Fail(
+          ReadStatus::kUnsupported,
+          "This is not a text document (" + type + "); it needs LibreOffice.");
     }
   }
 
   zip_int64_t manifest = zip_name_locate(zip.get(), "META-INF/manifest.xml", 0);
   if (manifest >= 0) {
     ManifestScan scan;
-    ReadResult read = StreamMember(
-        zip.get(), manifest, "META-INF/manifest.xml", limits,
-        [&](const char* data, std::size_t size, bool last) {
-          return scan.Feed(data, size, last);
-        });
+    ReadResult read =
+        StreamMember(zip.get(), manifest, "META-INF/manifest.xml", limits,
+                     [&](const char* data, std::size_t size, bool last) {
+                       return scan.Feed(data, size, last);
+                     });
     if (read.status == ReadStatus::kTooLarge) return read;
     if (scan.text_encrypted()) {
       return Fail(ReadStatus::kEncrypted,
@@ -210,11 +210,11 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
                 "content.xml.");
   }
   OdfTextCollector collector(limits);
-  ReadResult read = StreamMember(
-      zip.get(), content, "content.xml", limits,
-      [&](const char* data, std::size_t size, bool last) {
-        return collector.Feed(data, size, last);
-      });
+  ReadResult read =
+      StreamMember(zip.get(), content, "content.xml", limits,
+                   [&](const char* data, std::size_t size, bool last) {
+                     return collector.Feed(data, size, last);
+                   });
   if (!read) return read;
   if (collector.status() != ReadStatus::kOk) {
     return Fail(collector.status(), collector.description());

@@ -72,12 +72,12 @@ bool IsXmlSpace(char c) {
 // a cell above still covers, so that covered cells come out as the suite
 // builds them.
 struct TableState {
-  std::vector<int> rows_left;       // rows still covered, per column
-  std::vector<bool> span_start;     // the column starts a cell's span
+  std::vector<int> rows_left;    // rows still covered, per column
+  std::vector<bool> span_start;  // the column starts a cell's span
   std::size_t column = 0;
-  std::uint64_t columns = 0;        // declared by table:table-column
+  std::uint64_t columns = 0;  // declared by table:table-column
   int rows = 0;
-  bool sub_table = false;           // OpenOffice.org 1.x table:sub-table
+  bool sub_table = false;  // OpenOffice.org 1.x table:sub-table
 };
 
 // A cell that repeats: where its text began, and how often to copy it.
@@ -220,9 +220,9 @@ struct OdfTextCollector::State {
         std::string_view type(mime);
         if (!type.starts_with("application/vnd.oasis.opendocument.text") &&
             !type.starts_with("application/vnd.sun.xml.writer")) {
-          Stop(ReadStatus::kUnsupported,
-               "This is not a text document (" + std::string(type) +
-                   "); it needs LibreOffice.");
+          Stop(ReadStatus::kUnsupported, "This is not a text document (" +
+                                             std::string(type) +
+                                             "); it needs LibreOffice.");
         }
       }
       return;
@@ -282,15 +282,15 @@ struct OdfTextCollector::State {
     // Note bodies, list labels stored with the text, ruby annotations and the
     // templates an index is generated from stay out of the body text.
     if (local == "note-body" || local == "footnote-body" ||
-        local == "endnote-body" || local == "number" ||
-        local == "ruby-text" || local.ends_with("-source") ||
-        IsMarker(local)) {
+        local == "endnote-body" || local == "number" || local == "ruby-text" ||
+        local.ends_with("-source") || IsMarker(local)) {
       skip_depth = depth;
       return;
     }
     if (local == "note" || local == "footnote" || local == "endnote") {
       bool endnote = local == "endnote";
-      if (const XML_Char* note_class = Attribute(attrs, Ns::kText, "note-class")) {
+      if (const XML_Char* note_class =
+              Attribute(attrs, Ns::kText, "note-class")) {
         endnote = std::string_view(note_class) == "endnote";
       }
       note_is_endnote = endnote;
@@ -303,8 +303,8 @@ struct OdfTextCollector::State {
         citation_label = label;
       } else {
         int number = ++(note_is_endnote ? endnotes : footnotes);
-        citation_label = note_is_endnote ? RomanLower(number)
-                                         : std::to_string(number);
+        citation_label =
+            note_is_endnote ? RomanLower(number) : std::to_string(number);
       }
       citation_start = sink.out->size();
       actions.back() = EndAction::kCitation;
@@ -317,9 +317,9 @@ struct OdfTextCollector::State {
         count = std::strtoull(c, nullptr, 10);
       }
       // A huge count must hit the text limit, not exhaust memory first.
-      if (count > limits.max_text_bytes - std::min<std::uint64_t>(
-                                              limits.max_text_bytes,
-                                              sink.out->size())) {
+      if (count >
+          limits.max_text_bytes - std::min<std::uint64_t>(limits.max_text_bytes,
+                                                          sink.out->size())) {
         TextTooLarge();
         return;
       }
@@ -360,10 +360,10 @@ struct OdfTextCollector::State {
     if (local == "table-column") {
       const XML_Char* repeat =
           Attribute(attrs, Ns::kTable, "number-columns-repeated");
-      table.columns += repeat ? std::clamp<std::uint64_t>(
-                                    std::strtoull(repeat, nullptr, 10), 1,
-                                    1 << 16)
-                              : 1;
+      table.columns += repeat
+                           ? std::clamp<std::uint64_t>(
+                                 std::strtoull(repeat, nullptr, 10), 1, 1 << 16)
+                           : 1;
       return;
     }
     if (local == "table-row") {
@@ -384,10 +384,11 @@ struct OdfTextCollector::State {
       skip_depth = depth;
       return;
     }
-    std::uint64_t repeat = PushRepeat(
-        attrs, "number-columns-repeated",
-        table.columns > 0 ? table.columns - column : 1 << 16);
-    table.column += static_cast<std::size_t>(std::min<std::uint64_t>(repeat, 1 << 16));
+    std::uint64_t repeat =
+        PushRepeat(attrs, "number-columns-repeated",
+                   table.columns > 0 ? table.columns - column : 1 << 16);
+    table.column +=
+        static_cast<std::size_t>(std::min<std::uint64_t>(repeat, 1 << 16));
     if (table.rows_left.size() < table.column) {
       table.rows_left.resize(table.column, 0);
       table.span_start.resize(table.column, false);
@@ -444,9 +445,9 @@ struct OdfTextCollector::State {
     if (repeat.out != sink.out) return;
     std::string copy = sink.out->substr(repeat.start);
     if (!copy.starts_with("\r\n")) copy.insert(0, "\r\n");
-    std::uint64_t room = limits.max_text_bytes - std::min<std::uint64_t>(
-                                                     limits.max_text_bytes,
-                                                     sink.out->size());
+    std::uint64_t room =
+        limits.max_text_bytes -
+        std::min<std::uint64_t>(limits.max_text_bytes, sink.out->size());
     if ((repeat.count - 1) > room / copy.size()) {
       TextTooLarge();
       return;

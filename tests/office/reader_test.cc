@@ -1,5 +1,3 @@
-#include "office/document_reader.h"
-
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -10,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "office/document_reader.h"
 
 namespace quill::office {
 namespace {
@@ -112,8 +112,10 @@ TEST(Reader, TablesComeOutAsTheSuiteBuildsThem) {
        "Intro\r\nx\r\nx\r\nafter"},
       {"a cell past the declared columns is dropped",
        "<text:p>Intro</text:p><table:table><table:table-column/>"
-       "<table:table-row><table:table-cell><text:p>x</text:p></table:table-cell>"
-       "<table:table-cell><text:p>y</text:p></table:table-cell></table:table-row>"
+       "<table:table-row><table:table-cell><text:p>x</text:p></"
+       "table:table-cell>"
+       "<table:table-cell><text:p>y</text:p></table:table-cell></"
+       "table:table-row>"
        "</table:table><text:p>after</text:p>",
        "Intro\r\nx\r\nafter"},
   };
@@ -136,7 +138,8 @@ TEST(Reader, PlainTextOpensLineByLine) {
       {"CR, and an empty line before the last line end", "x\rb\r\n\r\n",
        "x\r\nb\r\n"},
       {"UTF-8 with a byte-order mark",
-       "\xEF\xBB\xBF" "caf\xC3\xA9 one@example.com\n",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9 one@example.com\n",
        "caf\xC3\xA9 one@example.com"},
       {"not UTF-8 reads as Windows-1252", "caf\xE9 \x80\n",
        "caf\xC3\xA9 \xE2\x82\xAC"},
@@ -190,12 +193,11 @@ TEST(Reader, BadInputGetsAClearStatus) {
       {"password-protected", ReadFile(kFixtures / "password.odt"),
        ReadStatus::kEncrypted, "password-protected"},
       {"entity bomb",
-       MakeZip({{"content.xml",
-                 Content("<text:p>&c;</text:p>", laughs)}}),
+       MakeZip({{"content.xml", Content("<text:p>&c;</text:p>", laughs)}}),
        ReadStatus::kCorrupt, "entities"},
       {"external entity",
-       MakeZip({{"content.xml",
-                 Content("<text:p>&x;</text:p>", outside_file)}}),
+       MakeZip(
+           {{"content.xml", Content("<text:p>&x;</text:p>", outside_file)}}),
        ReadStatus::kCorrupt, "entities"},
       {"nesting too deep", MakeZip({{"content.xml", Content(deep)}}),
        ReadStatus::kTooLarge, "nested"},
