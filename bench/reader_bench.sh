@@ -6,12 +6,11 @@
 #
 # Three figures:
 #   in-process  reader_bench reads every document `rounds` times in one process
-#   per-process one reader_bench process per document (what a command line
-#               pays), against odt2txt, which can only run that way
+#   per-process one quillharrow-cli --text process per document, against
+#               odt2txt, which can only run that way
 #   odt2txt     one odt2txt process per document
 # odt2txt reads no flat XML (.fodt), so all figures are over the packaged
-# documents (.odt .ott .sxw .stw) only. Once quillharrow-cli can print a
-# document's text, point READER at it instead of reader_bench.
+# documents (.odt .ott .sxw .stw) only.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +18,7 @@ build=${1:-$here/build}
 rounds=${2:-20}
 corpus=${QUILL_CORPUS_DIR:-$here/../shared/corpus}
 reader=${READER:-$build/bench/reader_bench}
+cli=${CLI:-$build/quillharrow-cli}
 
 command -v odt2txt >/dev/null || { echo "odt2txt is not installed (make bench-deps)"; exit 1; }
 [ -x "$reader" ] || { echo "build $reader first"; exit 1; }
@@ -42,7 +42,7 @@ in_process=$(rate $((n * rounds)) "$t0" "$t1")
 
 t0=$(now)
 for ((r = 0; r < rounds; r++)); do
-  for d in "${docs[@]}"; do "$reader" --text "$d" >/dev/null 2>&1 || true; done
+  for d in "${docs[@]}"; do "$cli" --text "$d" >/dev/null 2>&1 || true; done
 done
 t1=$(now)
 per_process=$(rate $((n * rounds)) "$t0" "$t1")
