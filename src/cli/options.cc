@@ -8,7 +8,7 @@ namespace {
 struct OptionSpec {
   const char* short_name;  // may be null
   const char* long_name;
-  const char* argument;    // null when the option takes none
+  const char* argument;  // null when the option takes none
   const char* help;
   std::function<void(Options&, const std::string&)> apply;
 };
@@ -18,6 +18,9 @@ const std::vector<OptionSpec>& OptionTable() {
       {nullptr, "--text", nullptr,
        "write each document's text instead of its addresses",
        [](Options& o, const std::string&) { o.mode = Mode::kText; }},
+      {nullptr, "--format", "FORMAT",
+       "lines (default), csv (comma delimited) or table (spaced text)",
+       [](Options& o, const std::string& v) { o.format_name = v; }},
       {"-o", "--output", "FILE", "write to FILE instead of standard output",
        [](Options& o, const std::string& v) { o.output_path = v; }},
       {"-h", "--help", nullptr, "show this help and exit",
@@ -56,7 +59,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     }
     std::string name = arg;
     std::optional<std::string> inline_value;
-    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+    if (size_t eq = arg.find('=');
+        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
       name = arg.substr(0, eq);
       inline_value = arg.substr(eq + 1);
     }
@@ -81,6 +85,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     }
     spec->apply(options, value);
   }
+  if (!ParseFormat(options.format_name, options.format)) {
+    error = "unknown format '" + options.format_name + "'";
+    return std::nullopt;
+  }
+  if (options.format != Format::kLines && options.mode == Mode::kText) {
+    error = "--format applies to addresses, not to --text";
+    return std::nullopt;
+  }
   if (options.paths.empty() && !options.help && !options.version) {
     error = "no documents named";
     return std::nullopt;
@@ -94,9 +106,10 @@ std::string UsageText() {
       "Reads the documents named, in order, and prints each e-mail address\n"
       "new to the run, one per line.\n\nOptions:\n";
   for (const OptionSpec& spec : OptionTable()) {
-    std::string names = spec.short_name != nullptr
-                            ? std::string(spec.short_name) + ", " + spec.long_name
-                            : std::string("    ") + spec.long_name;
+    std::string names =
+        spec.short_name != nullptr
+            ? std::string(spec.short_name) + ", " + spec.long_name
+            : std::string("    ") + spec.long_name;
     if (spec.argument != nullptr) names += std::string(" ") + spec.argument;
     names.resize(std::max<size_t>(names.size() + 2, 24), ' ');
     text += "  " + names + spec.help + "\n";
