@@ -81,6 +81,9 @@ TEST(SaveButtons, OverwriteQuestion) {
       ASSERT_EQ(t.dialogs.messages.size(), 1u);
       EXPECT_EQ(t.dialogs.messages[0].text,
                 "Are you sure you wish to overwrite " + path + " ?");
+      EXPECT_EQ(t.dialogs.messages[0].buttons, Buttons::kYesNo);
+      EXPECT_TRUE(t.dialogs.messages[0].default_yes);
+      EXPECT_EQ(t.dialogs.messages[0].caption, "Quillharrow");
       const bool comma = b.click == PushButton2_Click;
       EXPECT_EQ(pointer_at_question[0],
                 comma ? kPointerHourglass : kPointerDefault);

@@ -101,6 +101,15 @@ TEST(TextFile, AFailedSaveLeavesTheOldFileAndNoLeftovers) {
   }
 }
 
+// A device or pipe (the command line's standard output) cannot be replaced
+// by renaming; it is written in place.
+TEST(TextFile, WritesADeviceInPlace) {
+  FileSystemObject fso;
+  auto stream = fso.CreateTextFile("/dev/null");
+  stream->WriteLine("gone");
+  EXPECT_NO_THROW(stream->Close());
+}
+
 TEST(TextFile, AnAbandonedStreamLeavesNothingBehind) {
   ScratchDir dir;
   WriteBytes(dir / "keep.txt", "old");
