@@ -39,7 +39,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  cli::Output output(options->output_path);
+  // The csv and table formats are written whole at the end by the results
+  // writers, so the plain output stays on standard output and stays empty.
+  const bool to_results_file = options->format != cli::Format::kLines;
+  std::vector<std::string> collected;
+  cli::Output output(to_results_file ? "" : options->output_path);
   if (!output.Open(error)) {
     Complain(error);
     return 1;
@@ -60,6 +64,10 @@ int main(int argc, char** argv) {
     } else {
       for (const std::string& address :
            ExtractEmailToArray(std::move(read.text), found)) {
+        if (to_results_file) {
+          collected.push_back(address);
+          continue;
+        }
         output.Write(address);
         output.Write("\n");
       }
@@ -68,6 +76,10 @@ int main(int argc, char** argv) {
   }
   if (!output.Commit(error)) {
     Complain(error);
+    return 1;
+  }
+  if (to_results_file && !cli::WriteResultsFile(options->format, collected,
+                                                options->output_path)) {
     return 1;
   }
   return any_failed ? 1 : 0;
