@@ -42,19 +42,6 @@ void ListView1_OLEDragDrop(Form1& form, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) form.ListView1->AddRow(path);
 }
 
-void PushButton2_Click(Form1& form) {}
-void PushButton5_Click(Form1& form) {}
-void PushButton6_Click(Form1& form) {}
-
-void PushButton9_Click(Form1& form) { form.ListView2->Clear(); }
-
-void ListView2_KeyDown(Form1& form, int key_code) {
-  if (key_code != 46) return;
-  if (form.Pointer() == kPointerHourglass) return;
-  if (form.ListView2->RowCount() == 0) return;
-  const int selected = form.ListView2->SelectedIndex();
-  if (selected != 0) form.ListView2->RemoveRow(selected);
-}
 
 void PushButton8_Click(Form1& form) {}
 

@@ -118,7 +118,9 @@ TEST(MainWindow, LaysOutTheControlsInPixelsOfFifteenTwips) {
       EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), 9);
     }
     // Tab order follows the table.
-    if (previous != nullptr) EXPECT_EQ(NextTabStop(previous), widget);
+    if (previous != nullptr) {
+      EXPECT_EQ(NextTabStop(previous), widget);
+    }
     previous = widget;
   }
 
@@ -216,6 +218,36 @@ TEST(MainWindow, ClearButtonsEmptyTheirListOnly) {
   QTest::mouseClick(t.Button(3), Qt::LeftButton);
   EXPECT_EQ(t.List(1)->topLevelItemCount(), 0);
   EXPECT_EQ(t.List(2)->headerItem()->text(0), QStringLiteral("Results"));
+}
+
+TEST(MainWindow, ResultsButtonsCopyAndSaveWhatTheUserTicked) {
+  TempFolder folder;
+  TestWindow t;
+  t.Start();
+  QTreeWidget* results = t.List(2);
+  t.form().ListView2->AddRow("ann@example.com");
+  t.form().ListView2->AddRow("bob@example.com");
+  results->topLevelItem(1)->setCheckState(0, Qt::Checked);
+
+  QTest::mouseClick(t.Button(5), Qt::LeftButton);
+  ASSERT_TRUE(t.clipboard.text.has_value());
+  EXPECT_NE(t.clipboard.text->find("bob@example.com"), std::string::npos);
+  EXPECT_EQ(t.clipboard.text->find("ann@example.com"), std::string::npos);
+
+  // Cancelled saves write nothing and leave the pointer alone.
+  for (int number : {2, 6}) {
+    t.form().SetPointer(kPointerDefault);
+    QTest::mouseClick(t.Button(number), Qt::LeftButton);
+    EXPECT_EQ(t.form().Pointer(), kPointerDefault) << number;
+  }
+  EXPECT_EQ(t.dialogs.save_states.size(), 2u);
+
+  const std::string comma = folder.path() + "/results.txt";
+  t.dialogs.save_results.push_back(comma);
+  QTest::mouseClick(t.Button(2), Qt::LeftButton);
+  EXPECT_TRUE(fs::exists(comma));
+  EXPECT_EQ(t.form().Pointer(), kPointerArrow);
+  EXPECT_TRUE(t.errors.reports.empty());
 }
 
 // Drops of files are offered to the file list; anything else is refused on
