@@ -10,7 +10,7 @@ DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
 BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
 
-.PHONY: deps bench-deps build test run bench clean
+.PHONY: deps bench-deps build test run bench clean screenshot
 
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -42,3 +42,13 @@ bench: bench-deps build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The window under a virtual display, the sample documents loaded and run,
+# saved as docs/screenshot.png. Fresh settings, so the samples of this build
+# are the ones listed.
+screenshot: build
+	$(call install_missing,$(SCREENSHOT_DEPS))
+	settings=$$(mktemp -d) && \
+	XDG_CONFIG_HOME=$$settings xvfb-run -a -s "-screen 0 1024x768x24" \
+	  ./$(BUILD_DIR)/quillharrow --pause 0 --screenshot docs/screenshot.png; \
+	status=$$?; rm -rf "$$settings"; exit $$status
