@@ -42,7 +42,6 @@ void ListView1_OLEDragDrop(Form1& form, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) form.ListView1->AddRow(path);
 }
 
-
 void PushButton8_Click(Form1& form) {}
 
 }  // namespace quill

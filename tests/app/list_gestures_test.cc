@@ -18,11 +18,11 @@ TEST(PointerRules, TheHandAndTheDefaultPointerGiveWayToTheBusyMark) {
   struct Case {
     int before, after_hover, after_leave;
   };
-  for (const Case& c : {Case{kPointerDefault, kPointerCustom, kPointerDefault},
-                        Case{kPointerArrow, kPointerCustom, kPointerDefault},
-                        Case{kPointerCustom, kPointerCustom, kPointerDefault},
-                        Case{kPointerHourglass, kPointerHourglass,
-                             kPointerHourglass}}) {
+  for (const Case& c :
+       {Case{kPointerDefault, kPointerCustom, kPointerDefault},
+        Case{kPointerArrow, kPointerCustom, kPointerDefault},
+        Case{kPointerCustom, kPointerCustom, kPointerDefault},
+        Case{kPointerHourglass, kPointerHourglass, kPointerHourglass}}) {
     TestForm t;
     t.pointer.value = c.before;
     HoverRule(t.form);
@@ -118,11 +118,10 @@ TEST_F(DragTest, EdgeZonesScrollTheNextRowIntoView) {
     DragZone zone;
     int ensured;
   };
-  for (const Case& c : {Case{3, 2, DragZone::kUpper, 1},
-                        Case{3, 4, DragZone::kLower, 5},
-                        Case{2, 1, DragZone::kUpper, 0},
-                        Case{4, 5, DragZone::kLower, 0},
-                        Case{2, 3, DragZone::kMiddle, 0}}) {
+  for (const Case& c :
+       {Case{3, 2, DragZone::kUpper, 1}, Case{3, 4, DragZone::kLower, 5},
+        Case{2, 1, DragZone::kUpper, 0}, Case{4, 5, DragZone::kLower, 0},
+        Case{2, 3, DragZone::kMiddle, 0}}) {
     Dragging fresh;
     fresh.Press(c.from);
     DragStep(fresh.t.form, c.to, c.zone);

@@ -49,8 +49,9 @@ TEST(CheckOpenOfficeInstalled, AMissingSuiteAsksAndEndsTheProgram) {
       EXPECT_EQ(t.dialogs.messages[0].buttons, Buttons::kYesNo);
       EXPECT_EQ(t.dialogs.messages[0].caption, "Quill");
       if (answer == Answer::kYes) {
-        EXPECT_EQ(t.shell.opened, (std::vector<std::string>{
-                                      "\"https://www.libreoffice.org/download/\""}));
+        EXPECT_EQ(t.shell.opened,
+                  (std::vector<std::string>{
+                      "\"https://www.libreoffice.org/download/\""}));
       } else {
         EXPECT_TRUE(t.shell.opened.empty());
       }

@@ -1,13 +1,12 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/form.h"
 #include "platform/error.h"
@@ -118,9 +117,9 @@ TEST(FormLoad, AFailingStepIsReportedAndStartUpGoesOn) {
     const char* what;
     int line;
   };
-  for (const Case& c : {Case{"skin", 100}, Case{"cursor", 102},
-                        Case{"settings", 104}, Case{"caption", 106},
-                        Case{"icon", 108}}) {
+  for (const Case& c :
+       {Case{"skin", 100}, Case{"cursor", 102}, Case{"settings", 104},
+        Case{"caption", 106}, Case{"icon", 108}}) {
     SCOPED_TRACE(c.what);
     LoadingForm t;
     testing::FakeSuite suite;
@@ -136,7 +135,8 @@ TEST(FormLoad, AFailingStepIsReportedAndStartUpGoesOn) {
       };
     }
     if (what == "settings") t.form.host.settings = nullptr;
-    if (what == "caption") steps.set_caption = [](const std::string&) { Raise(5); };
+    if (what == "caption")
+      steps.set_caption = [](const std::string&) { Raise(5); };
     if (what == "icon") steps.set_icon = [] { Raise(5); };
 
     EXPECT_EQ(Form_Load(t.form, steps), OfficeCheck::kReachable);
@@ -171,8 +171,10 @@ TEST(ApplicationTitle, DropsWordsDownToFortyCharacters) {
            {forty + "s", "Alpha Beta Gamma Delta Epsilon Zeta"},
            {forty + " Theta", forty},
            {forty + " Theta Iota Kappa", forty},
-           {"Averyveryveryveryveryveryveryverylongword x", "Averyveryveryveryveryveryveryverylongword"},
-           {"Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå", "Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå"},
+           {"Averyveryveryveryveryveryveryverylongword x",
+            "Averyveryveryveryveryveryveryverylongword"},
+           {"Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå",
+            "Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå Æøå"},
            {"Æøåæøåæøå æøåæøåæøå æøåæøåæøå æøåæøåæøå x",
             "Æøåæøåæøå æøåæøåæøå æøåæøåæøå æøåæøåæøå"},
        }) {

@@ -84,10 +84,9 @@ constexpr const char* kResultsTip =
 }  // namespace
 
 MainWindow::MainWindow(WindowParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       parts_(std::move(parts)),
       qt_errors_(this),
       qt_dialogs_(this),
@@ -163,11 +162,12 @@ void MainWindow::BuildControls() {
 
   QWidget* previous = files_widget_;
   for (QWidget* next :
-       {static_cast<QWidget*>(results_widget_), static_cast<QWidget*>(buttons_[1]),
-        static_cast<QWidget*>(buttons_[4]), static_cast<QWidget*>(buttons_[3]),
-        static_cast<QWidget*>(buttons_[7]), static_cast<QWidget*>(buttons_[6]),
-        static_cast<QWidget*>(buttons_[2]), static_cast<QWidget*>(buttons_[5]),
-        static_cast<QWidget*>(buttons_[9]), static_cast<QWidget*>(buttons_[8])}) {
+       {static_cast<QWidget*>(results_widget_),
+        static_cast<QWidget*>(buttons_[1]), static_cast<QWidget*>(buttons_[4]),
+        static_cast<QWidget*>(buttons_[3]), static_cast<QWidget*>(buttons_[7]),
+        static_cast<QWidget*>(buttons_[6]), static_cast<QWidget*>(buttons_[2]),
+        static_cast<QWidget*>(buttons_[5]), static_cast<QWidget*>(buttons_[9]),
+        static_cast<QWidget*>(buttons_[8])}) {
     setTabOrder(previous, next);
     previous = next;
   }
@@ -202,17 +202,16 @@ void MainWindow::WireHandlers() {
       {8, &PushButton8_Click},
       {9, &PushButton9_Click},
   }};
-  static const std::array<const char*, 10> kClickNames = {
-      "",
-      "PushButton1_Click",
-      "PushButton2_Click",
-      "PushButton3_Click",
-      "PushButton4_Click",
-      "PushButton5_Click",
-      "PushButton6_Click",
-      "PushButton7_Click",
-      "PushButton8_Click",
-      "PushButton9_Click"};
+  static const std::array<const char*, 10> kClickNames = {"",
+                                                          "PushButton1_Click",
+                                                          "PushButton2_Click",
+                                                          "PushButton3_Click",
+                                                          "PushButton4_Click",
+                                                          "PushButton5_Click",
+                                                          "PushButton6_Click",
+                                                          "PushButton7_Click",
+                                                          "PushButton8_Click",
+                                                          "PushButton9_Click"};
   for (const auto& [number, handler] : clicks) {
     connect(buttons_[number], &QPushButton::clicked, this,
             [this, number = number, handler = handler] {
@@ -289,8 +288,8 @@ void MainWindow::LoadHandPointer(const std::string& path) {
 OfficeCheck MainWindow::Load() {
   StartupSteps steps;
   steps.apply_skin = [this](const std::string& sheet) {
-    setStyleSheet(QString::fromUtf8(sheet.data(),
-                                    static_cast<qsizetype>(sheet.size())));
+    setStyleSheet(
+        QString::fromUtf8(sheet.data(), static_cast<qsizetype>(sheet.size())));
   };
   steps.load_hand_pointer = [this](const std::string& path) {
     LoadHandPointer(path);

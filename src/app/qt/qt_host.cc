@@ -30,9 +30,10 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogState& state) {
   const QStringList filters = NameFilters(state.filter);
   if (filters.isEmpty()) return;
   dialog.setNameFilters(filters);
-  const int index = state.filter_index >= 1 && state.filter_index <= filters.size()
-                        ? state.filter_index - 1
-                        : 0;
+  const int index =
+      state.filter_index >= 1 && state.filter_index <= filters.size()
+          ? state.filter_index - 1
+          : 0;
   dialog.selectNameFilter(filters[index]);
 }
 
@@ -94,12 +95,13 @@ QStringList NameFilters(const std::string& filter) {
     if (open > 0 && description.endsWith(QLatin1Char(')'))) {
       description = description.left(open).trimmed();
     }
-    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList patterns =
+        parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString& pattern : patterns) {
       if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
     }
-    filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+    filters << description + QStringLiteral(" (") +
+                   patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return filters;
 }

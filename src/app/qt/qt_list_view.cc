@@ -118,7 +118,9 @@ void QtListView::AddColumn(const std::string& header) {
   tree_->setHeaderLabels(headers_);
 }
 
-int QtListView::ColumnCount() const { return static_cast<int>(headers_.size()); }
+int QtListView::ColumnCount() const {
+  return static_cast<int>(headers_.size());
+}
 
 std::string QtListView::ColumnHeader(int column) const {
   CheckColumn(column);

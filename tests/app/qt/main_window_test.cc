@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,8 +16,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/qt/window_test_support.h"
 #include "office/builtin_suite.h"
@@ -131,8 +130,10 @@ TEST(MainWindow, LaysOutTheControlsInPixelsOfFifteenTwips) {
   EXPECT_EQ(files->header()->sectionSize(0), 467);
   EXPECT_EQ(results->header()->sectionSize(0), 467);
   EXPECT_EQ(files->topLevelItemCount(), 0);
-  EXPECT_TRUE(files->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
-  EXPECT_TRUE(results->toolTip().startsWith(QStringLiteral("Double-click item")));
+  EXPECT_TRUE(
+      files->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+  EXPECT_TRUE(
+      results->toolTip().startsWith(QStringLiteral("Double-click item")));
 
   // Results carry a check box the user may tick; file rows do not.
   t.form().ListView1->AddRow("/docs/a.odt");
@@ -324,7 +325,8 @@ TEST(MainWindow, DeleteOnTheResultsRemovesTheSelectedRowUnlessBusy) {
   TestWindow t;
   t.Start();
   QTreeWidget* results = t.List(2);
-  for (const char* text : {"a", "b", "c", "d"}) t.form().ListView2->AddRow(text);
+  for (const char* text : {"a", "b", "c", "d"})
+    t.form().ListView2->AddRow(text);
   results->setFocus();
 
   // Nothing selected: nothing goes.
@@ -365,8 +367,8 @@ TEST(MainWindow, DraggingTheFirstRowOverThreeRowsMovesItFourth) {
   EXPECT_TRUE(t.form().MouseIsDown);
   EXPECT_EQ(viewport->cursor().shape(), Qt::ClosedHandCursor);
   for (int row : {2, 3, 4}) {
-    SendMouse(viewport, QEvent::MouseMove, RowCentre(files, row),
-              Qt::NoButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, RowCentre(files, row), Qt::NoButton,
+              Qt::LeftButton);
   }
   SendMouse(viewport, QEvent::MouseButtonRelease, RowCentre(files, 4),
             Qt::LeftButton);
@@ -412,8 +414,10 @@ struct RunningWindow {
   RunningWindow() {
     t.Start();
     t.form().suite = &builtin;
-    t.form().ListView1->AddRow(folder.Write("one.txt", "Write to ann@example.com"));
-    t.form().ListView1->AddRow(folder.Write("two.txt", "or to bob@example.com"));
+    t.form().ListView1->AddRow(
+        folder.Write("one.txt", "Write to ann@example.com"));
+    t.form().ListView1->AddRow(
+        folder.Write("two.txt", "or to bob@example.com"));
   }
   // Posts a click on `number`: it arrives while the run yields.
   void PostClick(int number) {

@@ -35,10 +35,12 @@ TEST(QtSettingsStore, KeepsAnyTextUnderOrganizationAndApplication) {
   store.SaveSetting("Tarnwick", "Quillharrow", "Extension", "");
 
   QtSettingsStore fresh;
-  EXPECT_EQ(fresh.GetSetting("Tarnwick", "Quillharrow", "Snapshot", ""), tricky);
+  EXPECT_EQ(fresh.GetSetting("Tarnwick", "Quillharrow", "Snapshot", ""),
+            tricky);
   EXPECT_EQ(fresh.GetSetting("Tarnwick", "Quillharrow", "LastFolder", ""),
             "/home/x, y");
-  EXPECT_EQ(fresh.GetSetting("Tarnwick", "Quillharrow", "Extension", "odt"), "");
+  EXPECT_EQ(fresh.GetSetting("Tarnwick", "Quillharrow", "Extension", "odt"),
+            "");
   // Stored where the tests pointed QSettings, flushed at once.
   const QString file = qEnvironmentVariable("QUILL_TEST_SETTINGS_DIR") +
                        QStringLiteral("/Tarnwick/Quillharrow.ini");
@@ -49,11 +51,12 @@ TEST(OpenSelection, JoinsFolderAndNamesWithNulsUpToTheLimit) {
   EXPECT_EQ(JoinOpenSelection({}), "");
   EXPECT_EQ(JoinOpenSelection({QStringLiteral("/docs/a b.odt")}),
             "/docs/a b.odt");
-  EXPECT_EQ(JoinOpenSelection({QStringLiteral("/docs/a.odt"),
-                               QStringLiteral("/docs/b.odt")}),
+  EXPECT_EQ(JoinOpenSelection(
+                {QStringLiteral("/docs/a.odt"), QStringLiteral("/docs/b.odt")}),
             std::string("/docs\0a.odt\0b.odt", 17));
-  EXPECT_EQ(JoinOpenSelection({QStringLiteral("/a.odt"), QStringLiteral("/b.odt")}),
-            std::string("/\0a.odt\0b.odt", 13));
+  EXPECT_EQ(
+      JoinOpenSelection({QStringLiteral("/a.odt"), QStringLiteral("/b.odt")}),
+      std::string("/\0a.odt\0b.odt", 13));
 
   QStringList many;
   for (int i = 0; i < 2000; ++i) {
@@ -68,11 +71,13 @@ TEST(OpenSelection, JoinsFolderAndNamesWithNulsUpToTheLimit) {
 }
 
 TEST(NameFilters, BecomeQtFiltersWithEveryFileForStarDotStar) {
-  EXPECT_EQ(NameFilters("Writer Documents (*.odt;*.ott;*.sxw;*.stw)|*.odt;*."
-                        "ott;*.sxw;*.stw|All Files (*.*)|*.*"),
-            (QStringList{QStringLiteral("Writer Documents (*.odt *.ott *.sxw *.stw)"),
-                         QStringLiteral("All Files (*)")}));
-  EXPECT_EQ(NameFilters("Text|*.txt"), QStringList{QStringLiteral("Text (*.txt)")});
+  EXPECT_EQ(
+      NameFilters("Writer Documents (*.odt;*.ott;*.sxw;*.stw)|*.odt;*."
+                  "ott;*.sxw;*.stw|All Files (*.*)|*.*"),
+      (QStringList{QStringLiteral("Writer Documents (*.odt *.ott *.sxw *.stw)"),
+                   QStringLiteral("All Files (*)")}));
+  EXPECT_EQ(NameFilters("Text|*.txt"),
+            QStringList{QStringLiteral("Text (*.txt)")});
   EXPECT_TRUE(NameFilters("").isEmpty());
 }
 

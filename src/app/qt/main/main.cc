@@ -33,8 +33,7 @@ class UnattendedDialogs : public quill::Dialogs {
   void ShowSave(quill::FileDialogState& state) override {
     state.file_name.clear();
   }
-  std::string BrowseForFolder(const std::string&,
-                              const std::string&) override {
+  std::string BrowseForFolder(const std::string&, const std::string&) override {
     return "";
   }
 };
@@ -68,7 +67,7 @@ int main(int argc, char** argv) {
   if (parser.isSet(pause_option)) {
     bool ok = false;
     const double seconds = parser.value(pause_option).toDouble(&ok);
-    if (!ok || seconds < 0 || seconds > 3600) {
+    if (!ok || !(seconds >= 0 && seconds <= 3600)) {
       std::fprintf(stderr,
                    "quillharrow: --pause wants a number of seconds from 0 "
                    "to 3600\n");
