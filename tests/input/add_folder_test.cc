@@ -18,9 +18,9 @@ namespace quill {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::FaultyFileSystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::FaultyFileSystem;
 using testing::RecordingErrorSink;
 using testing::ScriptedLoop;
 using testing::TempTree;
@@ -135,12 +135,17 @@ TEST(GetSubDirectories2016, UnreadableOrVanishedFoldersDropOutSilently) {
     std::vector<std::string> expected;  // relative to T
   };
   const Case cases[] = {
-      {"T/B", kErrPermissionDenied, 0, {"", "A/", "C/", "A/A1/", "C/c1/", "C/c2/"}},
+      {"T/B",
+       kErrPermissionDenied,
+       0,
+       {"", "A/", "C/", "A/A1/", "C/c1/", "C/c2/"}},
       {"T/B", kErrPathNotFound, 0, {"", "A/", "C/", "A/A1/", "C/c1/", "C/c2/"}},
       // Subfolders found before the failure stay.
       {"T/C", kErrPathNotFound, 1, {"", "A/", "B/", "A/A1/", "B/B1/", "C/c1/"}},
       // Any other failure leaves the folder in place.
-      {"T/B", kErrPathFileAccess, 0,
+      {"T/B",
+       kErrPathFileAccess,
+       0,
        {"", "A/", "B/", "C/", "A/A1/", "C/c1/", "C/c2/"}},
       {"T", kErrPermissionDenied, 0, {}},
   };
@@ -201,7 +206,8 @@ TEST(GetSubDirectories2016, DriveRootIsWalkedAndLinksBelowItAreNot) {
 
 TEST(GetFilesInFolder, ListsMatchingFilesFromPositionOne) {
   TempTree t;
-  for (int i = 0; i < 130; ++i) t.File("F/doc" + std::to_string(1000 + i) + ".odt");
+  for (int i = 0; i < 130; ++i)
+    t.File("F/doc" + std::to_string(1000 + i) + ".odt");
   t.File("F/.hidden.odt");
   t.File("F/UPPER.ODT");
   t.File("F/other.txt");
@@ -232,12 +238,12 @@ TEST(MatchesWildcard, FollowsDesktopRules) {
     bool match;
   };
   const Case cases[] = {
-      {"a.odt", "*.odt", true},      {"A.ODT", "*.odt", true},
-      {"a.odtx", "*.odt", false},    {"a.b.odt", "*.odt", true},
-      {"noext", "*.*", true},        {".odt", "*.odt", true},
-      {"ab.odt", "?b.odt", true},    {"b.odt", "?b.odt", false},
+      {"a.odt", "*.odt", true},        {"A.ODT", "*.odt", true},
+      {"a.odtx", "*.odt", false},      {"a.b.odt", "*.odt", true},
+      {"noext", "*.*", true},          {".odt", "*.odt", true},
+      {"ab.odt", "?b.odt", true},      {"b.odt", "?b.odt", false},
       {"\xC3\xA9.odt", "?.odt", true}, {"a.odt", "*..odt", false},
-      {"x.odt", "*.odt/x", false},   {"report", "*", true},
+      {"x.odt", "*.odt/x", false},     {"report", "*", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match)
@@ -247,11 +253,10 @@ TEST(MatchesWildcard, FollowsDesktopRules) {
 
 TEST(HasUnsafeCharacters, TestsCodePoints) {
   const std::pair<std::string, bool> cases[] = {
-      {"plain name", false},    {"caf\xC3\xA9", false},
-      {"\xE6\x97\xA5", false},  {"tab\there", true},
-      {"what?", true},          {"del\x7F", true},
-      {"c1\xC2\x9F", true},     {"nbsp\xC2\xA0", false},
-      {"broken\xC3", true},     {"", false},
+      {"plain name", false}, {"caf\xC3\xA9", false},  {"\xE6\x97\xA5", false},
+      {"tab\there", true},   {"what?", true},         {"del\x7F", true},
+      {"c1\xC2\x9F", true},  {"nbsp\xC2\xA0", false}, {"broken\xC3", true},
+      {"", false},
   };
   for (const auto& [name, unsafe] : cases) {
     EXPECT_EQ(HasUnsafeCharacters(name), unsafe) << name;

@@ -28,10 +28,12 @@ class FaultyFileSystem : public FileSystem {
     if (!base_.empty()) folder.IsRootFolder = Key(path) == "/";
     return folder;
   }
-  void SubFolders(const std::string& path,
-                  const std::function<void(const std::string&)>& each) override {
+  void SubFolders(
+      const std::string& path,
+      const std::function<void(const std::string&)>& each) override {
     auto it = subfolder_failures.find(Key(path));
-    if (it == subfolder_failures.end()) return disk_.SubFolders(Map(path), each);
+    if (it == subfolder_failures.end())
+      return disk_.SubFolders(Map(path), each);
     int left = it->second.after_names;
     disk_.SubFolders(Map(path), [&](const std::string& name) {
       if (left-- == 0) Raise(it->second.number);

@@ -14,9 +14,9 @@ namespace quill {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::FaultyFileSystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::FaultyFileSystem;
 using testing::TempTree;
 using testing::TestForm;
 
@@ -180,7 +180,8 @@ TEST(PushButton4_Click, AddsMatchingFilesOfTheTreeFolderByFolder) {
     EXPECT_EQ(t.files.Texts(), expected) << c.ext;
     EXPECT_EQ(t.settings.values[kSettings + "LastFolder"], d.Docs());
     EXPECT_EQ(t.form.remembered_folder, d.Docs());
-    EXPECT_THAT(t.pointer.history, ElementsAre(kPointerHourglass, kPointerDefault));
+    EXPECT_THAT(t.pointer.history,
+                ElementsAre(kPointerHourglass, kPointerDefault));
     EXPECT_THAT(t.errors.reports, IsEmpty());
     EXPECT_EQ(ExpandFolderByExtension(d.Docs(), c.ext, t.form.host), expected);
   }
@@ -261,14 +262,14 @@ TEST(ListView1_OLEDragDrop, FilesAsTheyAreFoldersExpanded) {
   DocsTree d;
   d.t.File("Other/x.txt");
   TestForm t;
-  const std::vector<std::string> dropped = {
-      "/nowhere/~$a.odt", d.Docs() + "/", d.Docs("/Sub/c.odt"),
-      d.t.Path("Other")};
+  const std::vector<std::string> dropped = {"/nowhere/~$a.odt", d.Docs() + "/",
+                                            d.Docs("/Sub/c.odt"),
+                                            d.t.Path("Other")};
   ListView1_OLEDragDrop(t.form, dropped);
   const std::vector<std::string> expected = {
-      "/nowhere/~$a.odt",     d.Docs("/.locked.odt"), d.Docs("/a.odt"),
-      d.Docs("/b.txt"),       d.Docs("/noext"),       d.Docs("/Sub/c.odt"),
-      d.Docs("/Sub/c.odt"),   d.t.Path("Other/x.txt")};
+      "/nowhere/~$a.odt",   d.Docs("/.locked.odt"), d.Docs("/a.odt"),
+      d.Docs("/b.txt"),     d.Docs("/noext"),       d.Docs("/Sub/c.odt"),
+      d.Docs("/Sub/c.odt"), d.t.Path("Other/x.txt")};
   EXPECT_EQ(t.files.Texts(), expected);
   EXPECT_EQ(ExpandDroppedPaths(dropped, t.form.host), expected);
   EXPECT_THAT(t.pointer.history, IsEmpty());

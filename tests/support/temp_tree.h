@@ -44,7 +44,8 @@ class TempTree {
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
   }
-  std::string Link(const std::string& relative, const std::string& target) const {
+  std::string Link(const std::string& relative,
+                   const std::string& target) const {
     std::filesystem::path p = Path(relative);
     std::filesystem::create_directories(p.parent_path());
     std::filesystem::create_symlink(target, p);
