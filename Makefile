@@ -7,7 +7,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
         libre2-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip
 # Extra packages for the benchmarks' comparison tools and the screenshot.
-BENCH_DEPS := ripgrep grep odt2txt hyperfine
+BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
 
 .PHONY: deps bench-deps build test run bench clean

@@ -1,0 +1,27 @@
+// The command line's options, parsed from a table of what each one takes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quill::cli {
+
+enum class Mode { kAddresses, kText };
+
+struct Options {
+  Mode mode = Mode::kAddresses;
+  std::string output_path;  // empty: standard output
+  std::vector<std::string> paths;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv[1..]. On a usage error returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args,
+                                    std::string& error);
+
+// The text --help prints.
+std::string UsageText();
+
+}  // namespace quill::cli

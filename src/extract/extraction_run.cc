@@ -1,0 +1,62 @@
+// The start button: every document of the file list, read and judged in turn,
+// with the new addresses appended to the results list.
+#include <string>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/form.h"
+#include "extract/extract_email.h"
+#include "extract/wait_seconds.h"
+#include "office/writer.h"
+
+namespace quill {
+
+void PushButton7_Click(Form1& form) {
+  if (form.IsExtracting) return;  // a second press during a run
+  form.IsExtracting = true;
+  Trap trap(form.host.errors, ErrorLocation("Form1", "PushButton7_Click"));
+
+  bool no_files = false;
+  trap.Run(100, [&] { no_files = form.ListView1->RowCount() == 0; });
+  if (no_files) {
+    trap.Run(102, [&] {
+      form.host.dialogs->MessageBox("No files added.", Buttons::kOk,
+                                    form.app_title);
+    });
+    form.IsExtracting = false;
+    return;
+  }
+
+  trap.Run(104, [&] { form.Yield(); });
+  AddressSet found;
+  int row_count = 0;
+  trap.Run(106, [&] { row_count = form.ListView1->RowCount(); });
+  for (int i = 1; i <= row_count; ++i) {
+    trap.Run(108, [&] { form.SetPointer(kPointerHourglass); });
+    std::string path;
+    // A row removed since the count was taken cannot give a path; nothing
+    // is read for it rather than reading the previous document again.
+    if (!trap.Run(110, [&] { path = form.ListView1->RowText(i); })) continue;
+    std::string text;
+    trap.Run(112, [&] { text = ReturnDocumentString(form, path); });
+    trap.Run(114, [&] { form.SetPointer(kPointerHourglass); });
+    trap.Run(116, [&] { WaitSeconds(form, form.pause_seconds); });
+    std::vector<std::string> addresses;
+    trap.Run(118, [&] {
+      addresses = ExtractEmailToArray(std::move(text), found, form.host.loop,
+                                      form.host.errors);
+    });
+    for (const std::string& address : addresses) {
+      trap.Run(120, [&] { form.ListView2->AddRow(address); });
+    }
+    trap.Run(122, [&] { form.SetPointer(kPointerHourglass); });
+  }
+  found.clear();
+  trap.Run(124, [&] { form.SetPointer(kPointerDefault); });
+  trap.Run(126, [&] {
+    form.host.dialogs->MessageBox("Done.", Buttons::kOk, form.app_title);
+  });
+  form.IsExtracting = false;
+}
+
+}  // namespace quill

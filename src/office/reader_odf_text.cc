@@ -1,0 +1,380 @@
+#include "office/reader_odf_text.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace quill::office::internal {
+namespace {
+
+// The namespaces that decide what is body text. OpenOffice.org 1.x documents
+// use their own URIs for the same vocabulary, so both map to one family.
+enum class Ns { kOther, kOffice, kText, kTable, kDraw, kXml };
+
+Ns NamespaceOf(std::string_view uri) {
+  static constexpr std::string_view kOasis =
+      "urn:oasis:names:tc:opendocument:xmlns:";
+  static constexpr std::string_view kOoo = "http://openoffice.org/2000/";
+  std::string_view rest;
+  if (uri.starts_with(kOasis)) {
+    rest = uri.substr(kOasis.size());
+    auto colon = rest.find(':');
+    if (colon != std::string_view::npos) rest = rest.substr(0, colon);
+  } else if (uri.starts_with(kOoo)) {
+    rest = uri.substr(kOoo.size());
+  } else if (uri == "http://www.w3.org/XML/1998/namespace") {
+    return Ns::kXml;
+  } else {
+    return Ns::kOther;
+  }
+  if (rest == "office") return Ns::kOffice;
+  if (rest == "text") return Ns::kText;
+  if (rest == "table") return Ns::kTable;
+  // Shapes and 3D objects never carry body text.
+  if (rest == "drawing" || rest == "dr3d") return Ns::kDraw;
+  return Ns::kOther;
+}
+
+constexpr char kNsSeparator = '\x01';
+
+struct Name {
+  Ns ns;
+  std::string_view local;
+};
+
+Name SplitName(const XML_Char* name) {
+  std::string_view full(name);
+  auto sep = full.find(kNsSeparator);
+  if (sep == std::string_view::npos) return {Ns::kOther, full};
+  return {NamespaceOf(full.substr(0, sep)), full.substr(sep + 1)};
+}
+
+const XML_Char* Attribute(const XML_Char** attrs, Ns ns,
+                          std::string_view local) {
+  for (int i = 0; attrs[i]; i += 2) {
+    Name name = SplitName(attrs[i]);
+    if (name.ns == ns && name.local == local) return attrs[i + 1];
+  }
+  return nullptr;
+}
+
+bool IsXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where paragraphs are written: the body text, or the text of one tracked
+// deletion, which the suite shows where the deletion was made.
+struct Sink {
+  std::string* out = nullptr;
+  bool has_paragraph = false;
+};
+
+}  // namespace
+
+struct OdfTextCollector::State {
+  explicit State(const ReadLimits& read_limits) : limits(read_limits) {
+    parser = XML_ParserCreateNS(nullptr, kNsSeparator);
+    if (!parser) return;
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, &State::OnStart, &State::OnEnd);
+    XML_SetCharacterDataHandler(parser, &State::OnChars);
+    // A document has no business declaring entities: refusing them keeps
+    // outside files unread and entity expansion bombs harmless.
+    XML_SetEntityDeclHandler(parser, &State::OnEntityDecl);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    body.out = &text;
+    sink = body;
+  }
+  ~State() {
+    if (parser) XML_ParserFree(parser);
+  }
+
+  void Stop(ReadStatus why, std::string what) {
+    if (status == ReadStatus::kOk) {
+      status = why;
+      description = std::move(what);
+    }
+    XML_StopParser(parser, XML_FALSE);
+  }
+
+  bool CheckTextSize() {
+    if (sink.out->size() <= limits.max_text_bytes) return true;
+    Stop(ReadStatus::kTooLarge,
+         "The document's text is larger than the reader's limit of " +
+             std::to_string(limits.max_text_bytes >> 20) + " MiB.");
+    return false;
+  }
+
+  void BeginParagraph() {
+    if (sink.has_paragraph) sink.out->append("\r\n");
+    sink.has_paragraph = true;
+    paragraph_depth = depth;
+    ignore_space = true;
+  }
+
+  // White space in paragraph content collapses to one space, and none is
+  // kept at the start of a paragraph or after another space.
+  void AppendChars(const char* s, int len) {
+    std::string& out = *sink.out;
+    const char* end = s + len;
+    while (s < end) {
+      if (IsXmlSpace(*s)) {
+        if (!ignore_space) out.push_back(' ');
+        ignore_space = true;
+        while (s < end && IsXmlSpace(*s)) ++s;
+        continue;
+      }
+      const char* run = s;
+      while (s < end && !IsXmlSpace(*s)) ++s;
+      out.append(run, s - run);
+      ignore_space = false;
+    }
+    CheckTextSize();
+  }
+
+  void AppendControl(std::string_view what) {
+    sink.out->append(what);
+    ignore_space = false;
+    CheckTextSize();
+  }
+
+  void StartElement(const XML_Char* raw_name, const XML_Char** attrs) {
+    ++depth;
+    if (depth > limits.max_nesting) {
+      Stop(ReadStatus::kTooLarge,
+           "The document's XML is nested deeper than the reader's limit of " +
+               std::to_string(limits.max_nesting) + " levels.");
+      return;
+    }
+    if (skip_depth) return;
+    Name name = SplitName(raw_name);
+    if (depth == 1) {
+      saw_root = true;
+      root_is_document = name.ns == Ns::kOffice && name.local == "document";
+      if (const XML_Char* mime = Attribute(attrs, Ns::kOffice, "mimetype")) {
+        std::string_view type(mime);
+        if (!type.starts_with("application/vnd.oasis.opendocument.text") &&
+            !type.starts_with("application/vnd.sun.xml.writer")) {
+          Stop(ReadStatus::kUnsupported,
+               "This is not a text document (" + std::string(type) +
+                   "); it needs LibreOffice.");
+        }
+      }
+      return;
+    }
+    if (!body_depth) {
+      if (name.ns == Ns::kOffice && name.local == "body") body_depth = depth;
+      return;
+    }
+    if (depth == body_depth + 1 && name.ns == Ns::kOffice &&
+        (name.local == "spreadsheet" || name.local == "presentation" ||
+         name.local == "drawing" || name.local == "chart" ||
+         name.local == "image")) {
+      Stop(ReadStatus::kUnsupported,
+           "This is not a text document (office:" + std::string(name.local) +
+               "); it needs LibreOffice.");
+      return;
+    }
+    switch (name.ns) {
+      case Ns::kDraw:
+        skip_depth = depth;
+        return;
+      case Ns::kOffice:
+        // Comments, the details of a tracked change and form controls are
+        // not body text.
+        if (name.local == "annotation" || name.local == "change-info" ||
+            name.local == "forms" || name.local == "event-listeners") {
+          skip_depth = depth;
+        }
+        return;
+      case Ns::kText:
+        TextElement(name.local, attrs);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void TextElement(std::string_view local, const XML_Char** attrs) {
+    if (local == "p" || local == "h") {
+      if (!paragraph_depth) BeginParagraph();
+      return;
+    }
+    if (tracked_depth) {
+      TrackedChangeElement(local, attrs);
+      return;
+    }
+    if (local == "tracked-changes") {
+      tracked_depth = depth;
+      return;
+    }
+    // Note bodies, list labels stored with the text, ruby annotations and the
+    // templates an index is generated from stay out of the body text.
+    if (local == "note-body" || local == "footnote-body" ||
+        local == "endnote-body" || local == "number" ||
+        local == "ruby-text" || local.ends_with("-source")) {
+      skip_depth = depth;
+      return;
+    }
+    if (!paragraph_depth) return;
+    if (local == "s") {
+      std::uint64_t count = 1;
+      if (const XML_Char* c = Attribute(attrs, Ns::kText, "c")) {
+        count = std::strtoull(c, nullptr, 10);
+      }
+      // A huge count must hit the text limit, not exhaust memory first.
+      count = std::min<std::uint64_t>(count, limits.max_text_bytes + 1);
+      sink.out->append(count, ' ');
+      ignore_space = false;
+      CheckTextSize();
+      return;
+    }
+    if (local == "tab" || local == "tab-stop") {
+      AppendControl("\t");
+      return;
+    }
+    if (local == "line-break") {
+      AppendControl("\n");
+      return;
+    }
+    if (local == "change") {
+      const XML_Char* id = Attribute(attrs, Ns::kText, "change-id");
+      if (!id) return;
+      auto found = deletions.find(id);
+      if (found == deletions.end() || found->second.empty()) return;
+      AppendControl(found->second);
+    }
+  }
+
+  // Inside text:tracked-changes: the text of each deletion is kept under its
+  // id, for text:change to put back where it was made.
+  void TrackedChangeElement(std::string_view local, const XML_Char** attrs) {
+    if (local == "changed-region") {
+      const XML_Char* id = Attribute(attrs, Ns::kText, "id");
+      if (!id) id = Attribute(attrs, Ns::kXml, "id");
+      region_id = id ? id : "";
+      return;
+    }
+    if (local == "deletion" && !deletion_depth && !region_id.empty()) {
+      deletion_depth = depth;
+      deletion_sink.out = &deletions[region_id];
+      deletion_sink.has_paragraph = false;
+      body = sink;
+      sink = deletion_sink;
+      return;
+    }
+    if (local == "insertion" || local == "format-change") skip_depth = depth;
+  }
+
+  void EndElement() {
+    if (skip_depth == depth) skip_depth = 0;
+    if (paragraph_depth == depth) paragraph_depth = 0;
+    if (deletion_depth == depth) {
+      deletion_depth = 0;
+      sink = body;
+    }
+    if (tracked_depth == depth) tracked_depth = 0;
+    if (body_depth == depth) body_depth = 0;
+    --depth;
+  }
+
+  void Characters(const XML_Char* s, int len) {
+    if (skip_depth || !paragraph_depth) return;
+    AppendChars(s, len);
+  }
+
+  static void XMLCALL OnStart(void* self, const XML_Char* name,
+                              const XML_Char** attrs) {
+    static_cast<State*>(self)->StartElement(name, attrs);
+  }
+  static void XMLCALL OnEnd(void* self, const XML_Char*) {
+    static_cast<State*>(self)->EndElement();
+  }
+  static void XMLCALL OnChars(void* self, const XML_Char* s, int len) {
+    static_cast<State*>(self)->Characters(s, len);
+  }
+  static void XMLCALL OnEntityDecl(void* self, const XML_Char*, int,
+                                   const XML_Char*, int, const XML_Char*,
+                                   const XML_Char*, const XML_Char*,
+                                   const XML_Char*) {
+    static_cast<State*>(self)->Stop(
+        ReadStatus::kCorrupt,
+        "The document declares XML entities, which the reader refuses.");
+  }
+
+  const ReadLimits& limits;
+  XML_Parser parser = nullptr;
+  ReadStatus status = ReadStatus::kOk;
+  std::string description;
+  std::string text;
+  Sink body;
+  Sink sink;
+  Sink deletion_sink;
+  std::unordered_map<std::string, std::string> deletions;
+  std::string region_id;
+  int depth = 0;
+  int skip_depth = 0;
+  int body_depth = 0;
+  int paragraph_depth = 0;
+  int tracked_depth = 0;
+  int deletion_depth = 0;
+  bool ignore_space = true;
+  bool saw_root = false;
+  bool root_is_document = false;
+};
+
+OdfTextCollector::OdfTextCollector(const ReadLimits& limits)
+    : state_(std::make_unique<State>(limits)) {}
+
+OdfTextCollector::~OdfTextCollector() = default;
+
+bool OdfTextCollector::Feed(const char* data, std::size_t size, bool last) {
+  State& s = *state_;
+  if (!s.parser) {
+    s.status = ReadStatus::kTooLarge;
+    s.description = "Out of memory while reading the document.";
+    return false;
+  }
+  if (s.status != ReadStatus::kOk) return false;
+  // expat takes an int length; feed very large pieces in slices.
+  constexpr std::size_t kSlice = 1 << 30;
+  do {
+    std::size_t piece = std::min(size, kSlice);
+    bool final_piece = last && piece == size;
+    if (XML_Parse(s.parser, data, static_cast<int>(piece), final_piece) ==
+        XML_STATUS_ERROR) {
+      if (s.status == ReadStatus::kOk) {
+        s.status = ReadStatus::kCorrupt;
+        s.description =
+            std::string("The document's XML is damaged (") +
+            XML_ErrorString(XML_GetErrorCode(s.parser)) + " at line " +
+            std::to_string(XML_GetCurrentLineNumber(s.parser)) + ").";
+      }
+      return false;
+    }
+    data += piece;
+    size -= piece;
+  } while (size > 0);
+  return s.status == ReadStatus::kOk;
+}
+
+ReadStatus OdfTextCollector::status() const { return state_->status; }
+
+const std::string& OdfTextCollector::description() const {
+  return state_->description;
+}
+
+bool OdfTextCollector::saw_root() const { return state_->saw_root; }
+
+bool OdfTextCollector::root_is_flat_document() const {
+  return state_->root_is_document;
+}
+
+std::string OdfTextCollector::TakeText() { return std::move(state_->text); }
+
+}  // namespace quill::office::internal
