@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "extract/extract_email.h"
@@ -39,15 +40,29 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::vector<std::string> files;
+  if (!cli::BuildFileList(*options, files, error)) {
+    Complain(error);
+    return 1;
+  }
   cli::Output output(options->output_path);
   if (!output.Open(error)) {
+    Complain(error);
+    return 1;
+  }
+  if (options->list) {
+    for (const std::string& path : files) {
+      output.Write(path);
+      output.Write("\n");
+    }
+    if (output.Commit(error)) return 0;
     Complain(error);
     return 1;
   }
   bool any_failed = false;
   bool first_document = true;
   AddressSet found;
-  for (const std::string& path : options->paths) {
+  for (const std::string& path : files) {
     office::ReadResult read = office::ReadDocumentText(path);
     if (!read) {
       Complain(path + ": " + read.description);

@@ -20,6 +20,15 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string&) { o.mode = Mode::kText; }},
       {"-o", "--output", "FILE", "write to FILE instead of standard output",
        [](Options& o, const std::string& v) { o.output_path = v; }},
+      {nullptr, "--ext", "EXT",
+       "take only files ending in .EXT from folders (* for all)",
+       [](Options& o, const std::string& v) { o.ext = v; }},
+      {nullptr, "--files-from", "FILE",
+       "also take the paths listed in FILE, one per line (- for stdin)",
+       [](Options& o, const std::string& v) { o.files_from = v; }},
+      {nullptr, "--list", nullptr,
+       "print the file list, one path per line, and read nothing",
+       [](Options& o, const std::string&) { o.list = true; }},
       {"-h", "--help", nullptr, "show this help and exit",
        [](Options& o, const std::string&) { o.help = true; }},
       {nullptr, "--version", nullptr, "show the version and exit",
@@ -81,7 +90,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     }
     spec->apply(options, value);
   }
-  if (options.paths.empty() && !options.help && !options.version) {
+  if (options.paths.empty() && options.files_from.empty() && !options.help &&
+      !options.version) {
     error = "no documents named";
     return std::nullopt;
   }
@@ -92,7 +102,8 @@ std::string UsageText() {
   std::string text =
       "Usage: quillharrow-cli [options] PATH...\n"
       "Reads the documents named, in order, and prints each e-mail address\n"
-      "new to the run, one per line.\n\nOptions:\n";
+      "new to the run, one per line. A folder stands for every file of its\n"
+      "tree, or with --ext for those with that extension.\n\nOptions:\n";
   for (const OptionSpec& spec : OptionTable()) {
     std::string names = spec.short_name != nullptr
                             ? std::string(spec.short_name) + ", " + spec.long_name
