@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -107,9 +109,14 @@ Folder PosixFileSystem::GetFolder(const std::string& path) {
   if (!S_ISDIR(st.st_mode)) Raise(kErrPathNotFound);
   Folder folder;
   folder.Attributes = GetAttributes(path);
-  struct stat root;
-  folder.IsRootFolder = stat("/", &root) == 0 && root.st_dev == st.st_dev &&
-                        root.st_ino == st.st_ino;
+  // The root does not move while the program runs.
+  static const std::optional<std::pair<dev_t, ino_t>> root = [] {
+    struct stat r;
+    if (stat("/", &r) != 0) return std::optional<std::pair<dev_t, ino_t>>();
+    return std::optional(std::make_pair(r.st_dev, r.st_ino));
+  }();
+  folder.IsRootFolder =
+      root && root->first == st.st_dev && root->second == st.st_ino;
   return folder;
 }
 
