@@ -327,8 +327,8 @@ TEST(PosixFileSystem, GoneAndNotPermittedStayDistinguishable) {
             kErrPathNotFound);
 
   // Root reads everything, so the refusal is checked as an ordinary user.
-  const std::string closed = t.Dir("closed/inner");
-  chmod(t.Path("closed").c_str(), 0700);
+  t.Dir("closed/inner");
+  chmod(t.Path("closed").c_str(), 0);
   chmod(t.root().c_str(), 0755);
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -338,6 +338,7 @@ TEST(PosixFileSystem, GoneAndNotPermittedStayDistinguishable) {
   }
   int status = 0;
   waitpid(child, &status, 0);
+  chmod(t.Path("closed").c_str(), 0700);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
