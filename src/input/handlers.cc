@@ -72,15 +72,14 @@ void PushButton1_Click(Form1& form) {
   try {
     Need(form.host.dialogs).ShowOpen(dialog);
   } catch (const Error& e) {
-    if (e.number() != kErrDialogBufferTooSmall) {
-      trap.Report(102, e.what());
-    } else {
+    if (e.number() == kErrDialogBufferTooSmall) {
       trap.Run(102, [&] {
         Need(form.host.dialogs)
             .MessageBox(kTooManyFiles, Buttons::kOk, form.app_title);
       });
       return;
     }
+    trap.Report(102, e.what());
   } catch (const std::exception& e) {
     trap.Report(102, DescribeException(e));
   } catch (...) {

@@ -82,6 +82,24 @@ TEST(PushButton1_Click, TooManyFilesPointsToTheFolderButton) {
   EXPECT_THAT(t.errors.reports, IsEmpty());
 }
 
+TEST(PushButton1_Click, OtherDialogFailuresGetTheErrorReport) {
+  class BrokenDialogs : public testing::ScriptedDialogs {
+   public:
+    void ShowOpen(FileDialogState&) override { Raise(kErrInvalidCall); }
+  };
+  TestForm t;
+  BrokenDialogs dialogs;
+  t.form.host.dialogs = &dialogs;
+  PushButton1_Click(t.form);
+  EXPECT_EQ(t.files.RowCount(), 0);
+  EXPECT_THAT(dialogs.messages, IsEmpty());
+  ASSERT_EQ(t.errors.reports.size(), 1u);
+  EXPECT_THAT(t.errors.reports[0],
+              HasSubstr("Invalid procedure call or argument\r\nin "
+                        "Brackenlode2021/08/31.Form1.PushButton1_Click at line "
+                        "102"));
+}
+
 TEST(PushButton1_Click, AFailingRowIsReportedAndTheRestAdded) {
   TestForm t;
   RefusingListView files;
