@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
       quill::office::ReadResult result = quill::office::ReadDocumentText(file);
       if (!result) {
         ++failures;
-        if (print) std::fprintf(stderr, "%s: %s\n", file.c_str(),
-                                result.description.c_str());
+        if (print)
+          std::fprintf(stderr, "%s: %s\n", file.c_str(),
+                       result.description.c_str());
         continue;
       }
       chars += result.text.size();
@@ -41,19 +42,23 @@ int main(int argc, char** argv) {
         std::string text;
         for (std::size_t k = 0; k < result.text.size(); ++k) {
           if (result.text[k] == '\r' && k + 1 < result.text.size() &&
-              result.text[k + 1] == '\n') continue;
+              result.text[k + 1] == '\n')
+            continue;
           text.push_back(result.text[k]);
         }
         std::fwrite(text.data(), 1, text.size(), stdout);
       }
     }
   }
-  double seconds = std::chrono::duration<double>(
-                       std::chrono::steady_clock::now() - start).count();
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
   if (!print) {
     std::size_t documents = files.size() * static_cast<std::size_t>(rounds);
-    std::printf("%zu documents in %.3f s: %.1f documents/s (%zu failed, %zu bytes of text)\n",
-                documents, seconds, documents / seconds, failures, chars);
+    std::printf(
+        "%zu documents in %.3f s: %.1f documents/s (%zu failed, %zu bytes of "
+        "text)\n",
+        documents, seconds, documents / seconds, failures, chars);
   }
   return 0;
 }

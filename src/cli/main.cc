@@ -19,6 +19,24 @@ void Complain(const std::string& what) {
   std::cerr << kProgram << ": " << what << "\n";
 }
 
+// --list: the file list, one path per line, and nothing read.
+int PrintFileList(const std::vector<std::string>& files,
+                  const std::string& output_path) {
+  quill::cli::Output output(output_path);
+  std::string error;
+  if (!output.Open(error)) {
+    Complain(error);
+    return 1;
+  }
+  for (const std::string& path : files) {
+    output.Write(path);
+    output.Write("\n");
+  }
+  if (output.Commit(error)) return 0;
+  Complain(error);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,17 +63,14 @@ int main(int argc, char** argv) {
     Complain(error);
     return 1;
   }
-  cli::Output output(options->output_path);
+  if (options->list) return PrintFileList(files, options->output_path);
+
+  // The csv and table formats are written whole at the end by the results
+  // writers, so the plain output stays on standard output and stays empty.
+  const bool to_results_file = options->format != cli::Format::kLines;
+  std::vector<std::string> collected;
+  cli::Output output(to_results_file ? "" : options->output_path);
   if (!output.Open(error)) {
-    Complain(error);
-    return 1;
-  }
-  if (options->list) {
-    for (const std::string& path : files) {
-      output.Write(path);
-      output.Write("\n");
-    }
-    if (output.Commit(error)) return 0;
     Complain(error);
     return 1;
   }
@@ -75,6 +90,10 @@ int main(int argc, char** argv) {
     } else {
       for (const std::string& address :
            ExtractEmailToArray(std::move(read.text), found)) {
+        if (to_results_file) {
+          collected.push_back(address);
+          continue;
+        }
         output.Write(address);
         output.Write("\n");
       }
@@ -83,6 +102,10 @@ int main(int argc, char** argv) {
   }
   if (!output.Commit(error)) {
     Complain(error);
+    return 1;
+  }
+  if (to_results_file && !cli::WriteResultsFile(options->format, collected,
+                                                options->output_path)) {
     return 1;
   }
   return any_failed ? 1 : 0;

@@ -18,6 +18,9 @@ const std::vector<OptionSpec>& OptionTable() {
       {nullptr, "--text", nullptr,
        "write each document's text instead of its addresses",
        [](Options& o, const std::string&) { o.mode = Mode::kText; }},
+      {nullptr, "--format", "FORMAT",
+       "lines (default), csv (comma delimited) or table (spaced text)",
+       [](Options& o, const std::string& v) { o.format_name = v; }},
       {"-o", "--output", "FILE", "write to FILE instead of standard output",
        [](Options& o, const std::string& v) { o.output_path = v; }},
       {nullptr, "--ext", "EXT",
@@ -89,6 +92,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
       return std::nullopt;
     }
     spec->apply(options, value);
+  }
+  if (!ParseFormat(options.format_name, options.format)) {
+    error = "unknown format '" + options.format_name + "'";
+    return std::nullopt;
+  }
+  if (options.format != Format::kLines && options.mode == Mode::kText) {
+    error = "--format applies to addresses, not to --text";
+    return std::nullopt;
   }
   if (options.paths.empty() && options.files_from.empty() && !options.help &&
       !options.version) {

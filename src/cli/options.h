@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/formats.h"
+
 namespace quill::cli {
 
 enum class Mode { kAddresses, kText };
 
 struct Options {
   Mode mode = Mode::kAddresses;
+  Format format = Format::kLines;
+  std::string format_name = "lines";
   std::string output_path;  // empty: standard output
   std::vector<std::string> paths;
   // Folders expand to their files with this extension ("*": every file);

@@ -21,7 +21,11 @@ using internal::OdfTextCollector;
 constexpr std::string_view kZipMagic = "PK\x03\x04";
 constexpr std::string_view kEmptyZipMagic = "PK\x05\x06";
 constexpr std::string_view kOle2Magic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-constexpr std::string_view kNeedsSuite = "Word and RTF documents need LibreOffice.";
+// Word for Windows 1 and 2 and Word for DOS come before OLE2 containers.
+constexpr std::string_view kWinWord2Magic = "\xDB\xA5";
+constexpr std::string_view kWordDosMagic{"\x31\xBE\x00\x00", 4};
+constexpr std::string_view kNeedsSuite =
+    "Word and RTF documents need LibreOffice.";
 
 ReadResult Fail(ReadStatus status, std::string description) {
   return {status, "", std::move(description)};
@@ -93,9 +97,8 @@ class ManifestScan {
     if (parser_) XML_ParserFree(parser_);
   }
   bool Feed(const char* data, std::size_t size, bool last) {
-    return parser_ &&
-           XML_Parse(parser_, data, static_cast<int>(size), last) ==
-               XML_STATUS_OK;
+    return parser_ && XML_Parse(parser_, data, static_cast<int>(size), last) ==
+                          XML_STATUS_OK;
   }
   bool text_encrypted() const { return text_encrypted_; }
 
@@ -169,27 +172,27 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
     std::string type;
     ReadLimits small = limits;
     small.max_part_bytes = 4096;
-    ReadResult read = StreamMember(
-        zip.get(), mimetype, "mimetype", small,
-        [&](const char* data, std::size_t size, bool) {
-          type.append(data, size);
-          return true;
-        });
+    ReadResult read =
+        StreamMember(zip.get(), mimetype, "mimetype", small,
+                     [&](const char* data, std::size_t size, bool) {
+                       type.append(data, size);
+                       return true;
+                     });
     if (read && !type.empty() && !IsWriterMimeType(type)) {
-      return Fail(ReadStatus::kUnsupported,
-                  "This is not a text document (" + type +
-                      "); it needs LibreOffice.");
+      return Fail(
+          ReadStatus::kUnsupported,
+          "This is not a text document (" + type + "); it needs LibreOffice.");
     }
   }
 
   zip_int64_t manifest = zip_name_locate(zip.get(), "META-INF/manifest.xml", 0);
   if (manifest >= 0) {
     ManifestScan scan;
-    ReadResult read = StreamMember(
-        zip.get(), manifest, "META-INF/manifest.xml", limits,
-        [&](const char* data, std::size_t size, bool last) {
-          return scan.Feed(data, size, last);
-        });
+    ReadResult read =
+        StreamMember(zip.get(), manifest, "META-INF/manifest.xml", limits,
+                     [&](const char* data, std::size_t size, bool last) {
+                       return scan.Feed(data, size, last);
+                     });
     if (read.status == ReadStatus::kTooLarge) return read;
     if (scan.text_encrypted()) {
       return Fail(ReadStatus::kEncrypted,
@@ -207,11 +210,11 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
                 "content.xml.");
   }
   OdfTextCollector collector(limits);
-  ReadResult read = StreamMember(
-      zip.get(), content, "content.xml", limits,
-      [&](const char* data, std::size_t size, bool last) {
-        return collector.Feed(data, size, last);
-      });
+  ReadResult read =
+      StreamMember(zip.get(), content, "content.xml", limits,
+                   [&](const char* data, std::size_t size, bool last) {
+                     return collector.Feed(data, size, last);
+                   });
   if (!read) return read;
   if (collector.status() != ReadStatus::kOk) {
     return Fail(collector.status(), collector.description());
@@ -219,16 +222,22 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
   return {ReadStatus::kOk, collector.TakeText(), ""};
 }
 
-// A flat document is one XML file whose root is office:document; other XML
-// opens as plain text, as it does in the suite.
+// A flat document is one XML file whose root is office:document. Other XML
+// (or HTML) is for the suite's own filters; what is not XML at all after the
+// first "<" is plain text.
 ReadResult ReadXmlOrText(std::string_view bytes, const ReadLimits& limits) {
   OdfTextCollector collector(limits);
   collector.Feed(bytes.data(), bytes.size(), true);
-  if (!collector.root_is_flat_document()) {
+  if (!collector.saw_root()) {
     if (collector.status() == ReadStatus::kTooLarge) {
       return Fail(collector.status(), collector.description());
     }
     return {ReadStatus::kOk, internal::PlainTextToParagraphs(bytes), ""};
+  }
+  if (!collector.root_is_flat_document()) {
+    return Fail(ReadStatus::kUnsupported,
+                "This XML file is not an OpenDocument text document; it needs "
+                "LibreOffice.");
   }
   if (collector.status() != ReadStatus::kOk) {
     return Fail(collector.status(), collector.description());
@@ -255,7 +264,8 @@ ReadResult ReadDocumentBytes(std::string_view bytes, const ReadLimits& limits) {
   if (bytes.starts_with(kZipMagic) || bytes.starts_with(kEmptyZipMagic)) {
     return ReadPackage(bytes, limits);
   }
-  if (bytes.starts_with(kOle2Magic) || bytes.starts_with("{\\rtf")) {
+  if (bytes.starts_with(kOle2Magic) || bytes.starts_with(kWinWord2Magic) ||
+      bytes.starts_with(kWordDosMagic) || bytes.starts_with("{\\rtf")) {
     return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));
   }
   if (!internal::LooksLikeText(bytes)) {

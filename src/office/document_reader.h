@@ -15,22 +15,22 @@ namespace quill::office {
 // Bounds that keep a hostile document from taking the machine: a zip or XML
 // bomb stops with a clear description instead.
 struct ReadLimits {
-  std::uint64_t max_file_bytes = 512ull << 20;   // the document file itself
-  std::uint64_t max_part_bytes = 256ull << 20;   // one decompressed zip member
-  std::uint64_t max_text_bytes = 128ull << 20;   // the text handed back
-  int max_nesting = 512;                         // XML element depth
+  std::uint64_t max_file_bytes = 512ull << 20;  // the document file itself
+  std::uint64_t max_part_bytes = 256ull << 20;  // one decompressed zip member
+  std::uint64_t max_text_bytes = 128ull << 20;  // the text handed back
+  int max_nesting = 512;                        // XML element depth
 };
 
 enum class ReadStatus {
   kOk,
-  kNotFound,        // no such file
-  kNotAFile,        // a folder or something else that is not a regular file
-  kUnreadable,      // permission denied or an I/O error
-  kNotADocument,    // content the reader does not recognise
-  kUnsupported,     // a document, but of a format only the office suite reads
-  kCorrupt,         // truncated or damaged zip or XML
-  kEncrypted,       // password-protected
-  kTooLarge,        // a limit of ReadLimits was reached
+  kNotFound,      // no such file
+  kNotAFile,      // a folder or something else that is not a regular file
+  kUnreadable,    // permission denied or an I/O error
+  kNotADocument,  // content the reader does not recognise
+  kUnsupported,   // a document, but of a format only the office suite reads
+  kCorrupt,       // truncated or damaged zip or XML
+  kEncrypted,     // password-protected
+  kTooLarge,      // a limit of ReadLimits was reached
 };
 
 struct ReadResult {

@@ -3,11 +3,11 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quill::office::internal {
 namespace {
@@ -67,6 +67,60 @@ bool IsXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What a table needs to remember while its rows stream past: which columns
+// a cell above still covers, so that covered cells come out as the suite
+// builds them.
+struct TableState {
+  std::vector<int> rows_left;    // rows still covered, per column
+  std::vector<bool> span_start;  // the column starts a cell's span
+  std::size_t column = 0;
+  std::uint64_t columns = 0;  // declared by table:table-column
+  int rows = 0;
+  bool sub_table = false;  // OpenOffice.org 1.x table:sub-table
+};
+
+// A cell that repeats: where its text began, and how often to copy it.
+struct Repeat {
+  int depth;
+  std::size_t start;
+  std::uint64_t count;
+  const std::string* out;
+};
+
+enum class EndAction : std::uint8_t {
+  kNone,
+  kCell,
+  kRow,
+  kTable,
+  kCitation,
+  kBody
+};
+
+// Empty elements that mark a place or a range; what a faulty producer puts
+// inside one is dropped by the suite.
+bool IsMarker(std::string_view local) {
+  if (local.ends_with("-ref")) return false;
+  return local.starts_with("bookmark") || local.starts_with("reference-mark") ||
+         local.starts_with("toc-mark") ||
+         local.starts_with("alphabetical-index-mark") ||
+         local.starts_with("user-index-mark") || local == "soft-page-break";
+}
+
+std::string RomanLower(int n) {
+  static constexpr std::pair<int, const char*> kDigits[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+      {5, "v"},    {4, "iv"},   {1, "i"}};
+  std::string out;
+  for (auto [value, digits] : kDigits) {
+    while (n >= value) {
+      out += digits;
+      n -= value;
+    }
+  }
+  return out;
+}
+
 // Where paragraphs are written: the body text, or the text of one tracked
 // deletion, which the suite shows where the deletion was made.
 struct Sink {
@@ -102,17 +156,21 @@ struct OdfTextCollector::State {
     XML_StopParser(parser, XML_FALSE);
   }
 
-  bool CheckTextSize() {
-    if (sink.out->size() <= limits.max_text_bytes) return true;
+  void TextTooLarge() {
     Stop(ReadStatus::kTooLarge,
          "The document's text is larger than the reader's limit of " +
              std::to_string(limits.max_text_bytes >> 20) + " MiB.");
-    return false;
+  }
+
+  void CheckTextSize() {
+    if (sink.out->size() > limits.max_text_bytes) TextTooLarge();
   }
 
   void BeginParagraph() {
     if (sink.has_paragraph) sink.out->append("\r\n");
     sink.has_paragraph = true;
+    ++paragraphs;
+    EndsWithTable() = false;
     paragraph_depth = depth;
     ignore_space = true;
   }
@@ -145,6 +203,7 @@ struct OdfTextCollector::State {
 
   void StartElement(const XML_Char* raw_name, const XML_Char** attrs) {
     ++depth;
+    actions.push_back(EndAction::kNone);
     if (depth > limits.max_nesting) {
       Stop(ReadStatus::kTooLarge,
            "The document's XML is nested deeper than the reader's limit of " +
@@ -160,15 +219,18 @@ struct OdfTextCollector::State {
         std::string_view type(mime);
         if (!type.starts_with("application/vnd.oasis.opendocument.text") &&
             !type.starts_with("application/vnd.sun.xml.writer")) {
-          Stop(ReadStatus::kUnsupported,
-               "This is not a text document (" + std::string(type) +
-                   "); it needs LibreOffice.");
+          Stop(ReadStatus::kUnsupported, "This is not a text document (" +
+                                             std::string(type) +
+                                             "); it needs LibreOffice.");
         }
       }
       return;
     }
     if (!body_depth) {
-      if (name.ns == Ns::kOffice && name.local == "body") body_depth = depth;
+      if (name.ns == Ns::kOffice && name.local == "body") {
+        body_depth = depth;
+        actions.back() = EndAction::kBody;
+      }
       return;
     }
     if (depth == body_depth + 1 && name.ns == Ns::kOffice &&
@@ -195,6 +257,9 @@ struct OdfTextCollector::State {
       case Ns::kText:
         TextElement(name.local, attrs);
         return;
+      case Ns::kTable:
+        TableElement(name.local, attrs);
+        return;
       default:
         return;
     }
@@ -216,9 +281,32 @@ struct OdfTextCollector::State {
     // Note bodies, list labels stored with the text, ruby annotations and the
     // templates an index is generated from stay out of the body text.
     if (local == "note-body" || local == "footnote-body" ||
-        local == "endnote-body" || local == "number" ||
-        local == "ruby-text" || local.ends_with("-source")) {
+        local == "endnote-body" || local == "number" || local == "ruby-text" ||
+        local.ends_with("-source") || IsMarker(local)) {
       skip_depth = depth;
+      return;
+    }
+    if (local == "note" || local == "footnote" || local == "endnote") {
+      bool endnote = local == "endnote";
+      if (const XML_Char* note_class =
+              Attribute(attrs, Ns::kText, "note-class")) {
+        endnote = std::string_view(note_class) == "endnote";
+      }
+      note_is_endnote = endnote;
+      return;
+    }
+    if (local == "note-citation" || local == "footnote-citation" ||
+        local == "endnote-citation") {
+      // An empty citation is numbered by the suite as it lays out the notes.
+      if (const XML_Char* label = Attribute(attrs, Ns::kText, "label")) {
+        citation_label = label;
+      } else {
+        int number = ++(note_is_endnote ? endnotes : footnotes);
+        citation_label =
+            note_is_endnote ? RomanLower(number) : std::to_string(number);
+      }
+      citation_start = sink.out->size();
+      actions.back() = EndAction::kCitation;
       return;
     }
     if (!paragraph_depth) return;
@@ -228,10 +316,14 @@ struct OdfTextCollector::State {
         count = std::strtoull(c, nullptr, 10);
       }
       // A huge count must hit the text limit, not exhaust memory first.
-      count = std::min<std::uint64_t>(count, limits.max_text_bytes + 1);
+      if (count >
+          limits.max_text_bytes - std::min<std::uint64_t>(limits.max_text_bytes,
+                                                          sink.out->size())) {
+        TextTooLarge();
+        return;
+      }
       sink.out->append(count, ' ');
       ignore_space = false;
-      CheckTextSize();
       return;
     }
     if (local == "tab" || local == "tab-stop") {
@@ -249,6 +341,118 @@ struct OdfTextCollector::State {
       if (found == deletions.end() || found->second.empty()) return;
       AppendControl(found->second);
     }
+  }
+
+  // Cells, rows and tables come out as the suite builds them: every cell
+  // holds at least one paragraph, a cell covered from above by a row span is
+  // a cell of its own, one covered by a column span is not, and repeated
+  // cells and rows are repeated.
+  void TableElement(std::string_view local, const XML_Char** attrs) {
+    if (local == "table" || local == "sub-table") {
+      tables.push_back({});
+      tables.back().sub_table = local == "sub-table";
+      actions.back() = EndAction::kTable;
+      return;
+    }
+    if (tables.empty()) return;
+    TableState& table = tables.back();
+    if (local == "table-column") {
+      const XML_Char* repeat =
+          Attribute(attrs, Ns::kTable, "number-columns-repeated");
+      table.columns += repeat
+                           ? std::clamp<std::uint64_t>(
+                                 std::strtoull(repeat, nullptr, 10), 1, 1 << 16)
+                           : 1;
+      return;
+    }
+    if (local == "table-row") {
+      table.column = 0;
+      // The suite gives each row of an OpenOffice.org 1.x sub-table after
+      // the first an empty paragraph of its own.
+      if (table.sub_table && table.rows > 0) EmptyParagraph();
+      ++table.rows;
+      // The suite reads number-rows-repeated as a single row.
+      actions.back() = EndAction::kRow;
+      return;
+    }
+    bool covered = local == "covered-table-cell";
+    if (!covered && local != "table-cell") return;
+    std::size_t column = table.column;
+    // The suite drops the cells of a row that go past the declared columns.
+    if (table.columns > 0 && column >= table.columns) {
+      skip_depth = depth;
+      return;
+    }
+    std::uint64_t repeat =
+        PushRepeat(attrs, "number-columns-repeated",
+                   table.columns > 0 ? table.columns - column : 1 << 16);
+    table.column +=
+        static_cast<std::size_t>(std::min<std::uint64_t>(repeat, 1 << 16));
+    if (table.rows_left.size() < table.column) {
+      table.rows_left.resize(table.column, 0);
+      table.span_start.resize(table.column, false);
+    }
+    bool needs_paragraph = true;
+    if (covered) {
+      needs_paragraph = table.rows_left[column] > 0 && table.span_start[column];
+    } else {
+      std::size_t columns = SpanAttribute(attrs, "number-columns-spanned");
+      std::size_t rows = SpanAttribute(attrs, "number-rows-spanned");
+      if (table.rows_left.size() < column + columns) {
+        table.rows_left.resize(column + columns, 0);
+        table.span_start.resize(column + columns, false);
+      }
+      for (std::size_t c = column; c < column + columns; ++c) {
+        table.rows_left[c] = static_cast<int>(rows);
+        table.span_start[c] = c == column;
+      }
+    }
+    cells.push_back({paragraphs, needs_paragraph, false});
+    actions.back() = EndAction::kCell;
+  }
+
+  static std::size_t SpanAttribute(const XML_Char** attrs,
+                                   std::string_view name) {
+    const XML_Char* value = Attribute(attrs, Ns::kTable, name);
+    if (!value) return 1;
+    unsigned long long n = std::strtoull(value, nullptr, 10);
+    return static_cast<std::size_t>(std::clamp<unsigned long long>(n, 1, 4096));
+  }
+
+  std::uint64_t PushRepeat(const XML_Char** attrs, std::string_view name,
+                           std::uint64_t most) {
+    const XML_Char* value = Attribute(attrs, Ns::kTable, name);
+    if (!value) return 1;
+    std::uint64_t count =
+        std::min<std::uint64_t>(std::strtoull(value, nullptr, 10), most);
+    if (count < 2) return 1;
+    repeats.push_back({depth, sink.out->size(), count, sink.out});
+    return count;
+  }
+
+  void EmptyParagraph() {
+    if (sink.has_paragraph) sink.out->append("\r\n");
+    sink.has_paragraph = true;
+    ++paragraphs;
+    CheckTextSize();
+  }
+
+  void EndRepeat() {
+    if (repeats.empty() || repeats.back().depth != depth) return;
+    Repeat repeat = repeats.back();
+    repeats.pop_back();
+    if (repeat.out != sink.out) return;
+    std::string copy = sink.out->substr(repeat.start);
+    if (!copy.starts_with("\r\n")) copy.insert(0, "\r\n");
+    std::uint64_t room =
+        limits.max_text_bytes -
+        std::min<std::uint64_t>(limits.max_text_bytes, sink.out->size());
+    if ((repeat.count - 1) > room / copy.size()) {
+      TextTooLarge();
+      return;
+    }
+    for (std::uint64_t i = 1; i < repeat.count; ++i) sink.out->append(copy);
+    sink.has_paragraph = true;
   }
 
   // Inside text:tracked-changes: the text of each deletion is kept under its
@@ -272,6 +476,40 @@ struct OdfTextCollector::State {
   }
 
   void EndElement() {
+    EndAction action = actions.back();
+    actions.pop_back();
+    switch (action) {
+      case EndAction::kCell:
+        if (cells.back().needs_paragraph &&
+            cells.back().paragraphs_before == paragraphs) {
+          EmptyParagraph();
+        }
+        cells.pop_back();
+        EndRepeat();
+        break;
+      case EndAction::kRow: {
+        TableState& table = tables.back();
+        for (int& left : table.rows_left) {
+          if (left > 0) --left;
+        }
+        break;
+      }
+      case EndAction::kTable:
+        tables.pop_back();
+        EndsWithTable() = true;
+        break;
+      case EndAction::kBody:
+        if (body_ends_with_table) EmptyParagraph();
+        break;
+      case EndAction::kCitation:
+        if (sink.out->size() == citation_start) {
+          sink.out->append(citation_label);
+          ignore_space = false;
+        }
+        break;
+      case EndAction::kNone:
+        break;
+    }
     if (skip_depth == depth) skip_depth = 0;
     if (paragraph_depth == depth) paragraph_depth = 0;
     if (deletion_depth == depth) {
@@ -309,6 +547,28 @@ struct OdfTextCollector::State {
 
   const ReadLimits& limits;
   XML_Parser parser = nullptr;
+  std::vector<EndAction> actions;
+  std::vector<TableState> tables;
+  std::vector<Repeat> repeats;
+  struct Cell {
+    std::uint64_t paragraphs_before;
+    bool needs_paragraph;
+    bool ends_with_table;
+  };
+  bool body_ends_with_table = false;
+
+  // The body text always ends with a paragraph: after a table that comes
+  // last the suite adds an empty one. A table last in a cell gets none.
+  bool& EndsWithTable() {
+    return cells.empty() ? body_ends_with_table : cells.back().ends_with_table;
+  }
+  std::vector<Cell> cells;
+  std::uint64_t paragraphs = 0;
+  int footnotes = 0;
+  int endnotes = 0;
+  bool note_is_endnote = false;
+  std::string citation_label;
+  std::size_t citation_start = 0;
   ReadStatus status = ReadStatus::kOk;
   std::string description;
   std::string text;

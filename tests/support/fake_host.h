@@ -68,6 +68,7 @@ struct ShownMessage {
   std::string text;
   Buttons buttons;
   std::string caption;
+  bool default_yes = true;
 };
 
 // Answers come from queues; an empty queue answers Ok/No/"" (cancel).
@@ -75,7 +76,7 @@ class ScriptedDialogs : public Dialogs {
  public:
   Answer MessageBox(const std::string& text, Buttons buttons,
                     const std::string& caption, bool default_yes) override {
-    messages.push_back({text, buttons, caption});
+    messages.push_back({text, buttons, caption, default_yes});
     if (on_message) on_message(text);
     if (buttons == Buttons::kOk) return Answer::kOk;
     if (answers.empty()) return Answer::kNo;

@@ -1,0 +1,49 @@
+#include "output/writer_env.h"
+
+#include <sys/stat.h>
+
+#include "app/form.h"
+#include "platform/cp1252.h"
+#include "platform/error.h"
+
+namespace quill {
+
+WriterEnv WriterEnvFor(const Form1& form) {
+  WriterEnv env;
+  env.errors = form.host.errors;
+  env.loop = form.host.loop;
+  env.dialogs = form.host.dialogs;
+  env.caption = form.app_title;
+  return env;
+}
+
+bool OutputPathExists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string CellText(const ListView& list, int row, int column) {
+  if (column == 1) return list.RowText(row);
+  return list.SubItem(row, column - 1);
+}
+
+void AppendPaddedField(std::string& line, const std::string& text,
+                       std::size_t width) {
+  line += text;
+  const std::size_t length = CharacterCount(text);
+  if (width > length) line.append(width - length, ' ');
+  line += '\t';
+}
+
+void WriteLineTo(TextStream* stream, const std::string& line) {
+  if (stream == nullptr) Raise(kErrObjectNotSet);
+  stream->WriteLine(line);
+}
+
+void CloseStream(TextStream* stream) {
+  if (stream == nullptr) Raise(kErrObjectNotSet);
+  stream->Close();
+}
+
+}  // namespace quill
