@@ -8,7 +8,7 @@ namespace {
 struct OptionSpec {
   const char* short_name;  // may be null
   const char* long_name;
-  const char* argument;    // null when the option takes none
+  const char* argument;  // null when the option takes none
   const char* help;
   std::function<void(Options&, const std::string&)> apply;
 };
@@ -68,7 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     }
     std::string name = arg;
     std::optional<std::string> inline_value;
-    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+    if (size_t eq = arg.find('=');
+        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
       name = arg.substr(0, eq);
       inline_value = arg.substr(eq + 1);
     }
@@ -116,9 +117,10 @@ std::string UsageText() {
       "new to the run, one per line. A folder stands for every file of its\n"
       "tree, or with --ext for those with that extension.\n\nOptions:\n";
   for (const OptionSpec& spec : OptionTable()) {
-    std::string names = spec.short_name != nullptr
-                            ? std::string(spec.short_name) + ", " + spec.long_name
-                            : std::string("    ") + spec.long_name;
+    std::string names =
+        spec.short_name != nullptr
+            ? std::string(spec.short_name) + ", " + spec.long_name
+            : std::string("    ") + spec.long_name;
     if (spec.argument != nullptr) names += std::string(" ") + spec.argument;
     names.resize(std::max<size_t>(names.size() + 2, 24), ' ');
     text += "  " + names + spec.help + "\n";

@@ -44,7 +44,8 @@ void CollectAtPeriodWords(std::string_view text, std::vector<Word>& words) {
     if (hit == nullptr) break;
     size_t at = static_cast<const char*>(hit) - text.data();
     size_t begin = at;
-    while (begin > resume && !IsSeparator<punctuation_splits>(text, begin - 1)) {
+    while (begin > resume &&
+           !IsSeparator<punctuation_splits>(text, begin - 1)) {
       --begin;
     }
     size_t end = at + 1;

@@ -154,7 +154,8 @@ std::string PlainTextToParagraphs(std::string_view bytes) {
   while (i < decoded.size()) {
     // Copy the rest of the line in one piece.
     std::size_t end = i;
-    while (end < decoded.size() && decoded[end] != '\r' && decoded[end] != '\n') {
+    while (end < decoded.size() && decoded[end] != '\r' &&
+           decoded[end] != '\n') {
       ++end;
     }
     if (end == decoded.size()) {
@@ -163,7 +164,8 @@ std::string PlainTextToParagraphs(std::string_view bytes) {
     }
     out.append(decoded.substr(i, end - i));
     i = end;
-    if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
+    if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')
+      ++i;
     // The line end that closes the last line opens no paragraph.
     if (i + 1 < decoded.size()) out.append("\r\n");
     ++i;
