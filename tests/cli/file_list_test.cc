@@ -2,49 +2,26 @@
 // through the real binary.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/cli_runner.h"
 #include "support/temp_tree.h"
 
 namespace {
 
 using quill::testing::TempTree;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using quill::testing::CliRun;
+using quill::testing::Slurp;
 
 // Runs the binary in `cwd` with `args`, feeding it `input`.
 CliRun RunCli(const TempTree& t, const std::string& cwd,
               const std::vector<std::string>& args,
               const std::string& input = "") {
-  std::ofstream(t.Path(".in"), std::ios::binary) << input;
-  std::string command = "cd " + Quote(cwd) + " && " + QUILL_CLI;
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " <" + Quote(t.Path(".in")) + " >" + Quote(t.Path(".out")) +
-             " 2>" + Quote(t.Path(".err"));
-  int raw = std::system(command.c_str());
-  return {WEXITSTATUS(raw), Slurp(t.Path(".out")), Slurp(t.Path(".err"))};
+  return quill::testing::RunCli(args, t.root(), cwd, input);
 }
 
 struct Tree {
