@@ -120,8 +120,7 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
       for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      if (found.find(lower) != found.end()) return;
-      found.insert(lower);
+      if (!found.insert(lower).second) return;
       result.emplace_back(word);
     });
   }
