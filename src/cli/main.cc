@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "extract/extract_email.h"
@@ -16,6 +17,24 @@ constexpr char kProgram[] = "quillharrow-cli";
 
 void Complain(const std::string& what) {
   std::cerr << kProgram << ": " << what << "\n";
+}
+
+// --list: the file list, one path per line, and nothing read.
+int PrintFileList(const std::vector<std::string>& files,
+                  const std::string& output_path) {
+  quill::cli::Output output(output_path);
+  std::string error;
+  if (!output.Open(error)) {
+    Complain(error);
+    return 1;
+  }
+  for (const std::string& path : files) {
+    output.Write(path);
+    output.Write("\n");
+  }
+  if (output.Commit(error)) return 0;
+  Complain(error);
+  return 1;
 }
 
 }  // namespace
@@ -39,6 +58,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::vector<std::string> files;
+  if (!cli::BuildFileList(*options, files, error)) {
+    Complain(error);
+    return 1;
+  }
+  if (options->list) return PrintFileList(files, options->output_path);
+
   // The csv and table formats are written whole at the end by the results
   // writers, so the plain output stays on standard output and stays empty.
   const bool to_results_file = options->format != cli::Format::kLines;
@@ -51,7 +77,7 @@ int main(int argc, char** argv) {
   bool any_failed = false;
   bool first_document = true;
   AddressSet found;
-  for (const std::string& path : options->paths) {
+  for (const std::string& path : files) {
     office::ReadResult read = office::ReadDocumentText(path);
     if (!read) {
       Complain(path + ": " + read.description);

@@ -8,7 +8,7 @@ namespace {
 struct OptionSpec {
   const char* short_name;  // may be null
   const char* long_name;
-  const char* argument;    // null when the option takes none
+  const char* argument;  // null when the option takes none
   const char* help;
   std::function<void(Options&, const std::string&)> apply;
 };
@@ -23,6 +23,15 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string& v) { o.format_name = v; }},
       {"-o", "--output", "FILE", "write to FILE instead of standard output",
        [](Options& o, const std::string& v) { o.output_path = v; }},
+      {nullptr, "--ext", "EXT",
+       "take only files ending in .EXT from folders (* for all)",
+       [](Options& o, const std::string& v) { o.ext = v; }},
+      {nullptr, "--files-from", "FILE",
+       "also take the paths listed in FILE, one per line (- for stdin)",
+       [](Options& o, const std::string& v) { o.files_from = v; }},
+      {nullptr, "--list", nullptr,
+       "print the file list, one path per line, and read nothing",
+       [](Options& o, const std::string&) { o.list = true; }},
       {"-h", "--help", nullptr, "show this help and exit",
        [](Options& o, const std::string&) { o.help = true; }},
       {nullptr, "--version", nullptr, "show the version and exit",
@@ -59,7 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     }
     std::string name = arg;
     std::optional<std::string> inline_value;
-    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+    if (size_t eq = arg.find('=');
+        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
       name = arg.substr(0, eq);
       inline_value = arg.substr(eq + 1);
     }
@@ -92,7 +102,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     error = "--format applies to addresses, not to --text";
     return std::nullopt;
   }
-  if (options.paths.empty() && !options.help && !options.version) {
+  if (options.paths.empty() && options.files_from.empty() && !options.help &&
+      !options.version) {
     error = "no documents named";
     return std::nullopt;
   }
@@ -103,11 +114,13 @@ std::string UsageText() {
   std::string text =
       "Usage: quillharrow-cli [options] PATH...\n"
       "Reads the documents named, in order, and prints each e-mail address\n"
-      "new to the run, one per line.\n\nOptions:\n";
+      "new to the run, one per line. A folder stands for every file of its\n"
+      "tree, or with --ext for those with that extension.\n\nOptions:\n";
   for (const OptionSpec& spec : OptionTable()) {
-    std::string names = spec.short_name != nullptr
-                            ? std::string(spec.short_name) + ", " + spec.long_name
-                            : std::string("    ") + spec.long_name;
+    std::string names =
+        spec.short_name != nullptr
+            ? std::string(spec.short_name) + ", " + spec.long_name
+            : std::string("    ") + spec.long_name;
     if (spec.argument != nullptr) names += std::string(" ") + spec.argument;
     names.resize(std::max<size_t>(names.size() + 2, 24), ' ');
     text += "  " + names + spec.help + "\n";

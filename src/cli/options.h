@@ -17,6 +17,11 @@ struct Options {
   std::string format_name = "lines";
   std::string output_path;  // empty: standard output
   std::vector<std::string> paths;
+  // Folders expand to their files with this extension ("*": every file);
+  // empty: to every file, as a dropped folder does.
+  std::string ext;
+  std::string files_from;  // one path per line; "-" for standard input
+  bool list = false;       // print the file list instead of reading it
   bool help = false;
   bool version = false;
 };

@@ -30,7 +30,11 @@ bool Output::Open(std::string& error) {
   temp_path_ = temp;
   // Keep the permissions of a file being replaced.
   struct stat existing;
-  mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+  mode_t mode = 0666 & ~[] {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
   if (::stat(path_.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
   ::fchmod(fd, mode);
   file_ = ::fdopen(fd, "wb");

@@ -44,7 +44,8 @@ void CollectAtPeriodWords(std::string_view text, std::vector<Word>& words) {
     if (hit == nullptr) break;
     size_t at = static_cast<const char*>(hit) - text.data();
     size_t begin = at;
-    while (begin > resume && !IsSeparator<punctuation_splits>(text, begin - 1)) {
+    while (begin > resume &&
+           !IsSeparator<punctuation_splits>(text, begin - 1)) {
       --begin;
     }
     size_t end = at + 1;
@@ -119,8 +120,7 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
       for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      if (found.find(lower) != found.end()) return;
-      found.insert(lower);
+      if (!found.insert(lower).second) return;
       result.emplace_back(word);
     });
   }

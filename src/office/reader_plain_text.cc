@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace quill::office::internal {
 namespace {
@@ -49,6 +50,15 @@ std::size_t Utf8SequenceLength(std::string_view s) {
 
 bool IsValidUtf8(std::string_view s) {
   while (!s.empty()) {
+    // Plain ASCII, eight bytes at a time.
+    if (s.size() >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data(), 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        s.remove_prefix(8);
+        continue;
+      }
+    }
     std::size_t len = Utf8SequenceLength(s);
     if (len == 0) return false;
     s.remove_prefix(len);
@@ -123,24 +133,42 @@ bool LooksLikeText(std::string_view bytes) {
 }
 
 std::string PlainTextToParagraphs(std::string_view bytes) {
-  std::string decoded;
+  // UTF-8 is used where it lies; only other encodings get a converted copy.
+  std::string converted;
+  std::string_view decoded;
   if (bytes.starts_with(kUtf16LeBom) || bytes.starts_with(kUtf16BeBom)) {
-    decoded = DecodeUtf16(bytes.substr(2), bytes.starts_with(kUtf16BeBom));
+    converted = DecodeUtf16(bytes.substr(2), bytes.starts_with(kUtf16BeBom));
+    decoded = converted;
   } else {
     if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-    decoded = IsValidUtf8(bytes) ? std::string(bytes) : DecodeCp1252(bytes);
+    if (IsValidUtf8(bytes)) {
+      decoded = bytes;
+    } else {
+      converted = DecodeCp1252(bytes);
+      decoded = converted;
+    }
   }
   std::string out;
   out.reserve(decoded.size() + decoded.size() / 16);
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    char c = decoded[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
-      // The line end that closes the last line opens no paragraph.
-      if (i + 1 < decoded.size()) out.append("\r\n");
-      continue;
+  std::size_t i = 0;
+  while (i < decoded.size()) {
+    // Copy the rest of the line in one piece.
+    std::size_t end = i;
+    while (end < decoded.size() && decoded[end] != '\r' &&
+           decoded[end] != '\n') {
+      ++end;
     }
-    out.push_back(c);
+    if (end == decoded.size()) {
+      out.append(decoded.substr(i));
+      break;
+    }
+    out.append(decoded.substr(i, end - i));
+    i = end;
+    if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')
+      ++i;
+    // The line end that closes the last line opens no paragraph.
+    if (i + 1 < decoded.size()) out.append("\r\n");
+    ++i;
   }
   return out;
 }

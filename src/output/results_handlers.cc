@@ -9,6 +9,7 @@
 #include "output/save_list.h"
 #include "output/writer_env.h"
 #include "platform/error.h"
+#include "samples/samples.h"
 
 namespace quill {
 namespace {
@@ -67,7 +68,7 @@ void PushButton6_Click(Form1& form) {
   trap.Run(100, [&] { ConfigureSaveDialog(form.CommonDialog1); });
   trap.Run(102, [&] { name = AskSaveName(form); });
   if (name.empty()) return;
-  if (OutputPathExists(name)) {
+  if (PathExists(name)) {
     // Anything but a plain Yes, a failed question included, keeps the file.
     Answer answer = Answer::kNo;
     trap.Run(104, [&] {

@@ -6,6 +6,7 @@
 
 #include "app/error_report.h"
 #include "output/save_list.h"
+#include "samples/samples.h"
 
 namespace quill {
 
@@ -19,7 +20,7 @@ void SaveListviewAsCommaDelimToFile(ListView& list,
   std::unique_ptr<TextStream> stream;
   std::string line;
 
-  if (OutputPathExists(file_name)) {
+  if (PathExists(file_name)) {
     // Anything but a plain Yes, a failed question included, keeps the file.
     Answer answer = Answer::kNo;
     trap.Run(100, [&] {

@@ -1,7 +1,5 @@
 #include "output/writer_env.h"
 
-#include <sys/stat.h>
-
 #include "app/form.h"
 #include "platform/cp1252.h"
 #include "platform/error.h"
@@ -15,12 +13,6 @@ WriterEnv WriterEnvFor(const Form1& form) {
   env.dialogs = form.host.dialogs;
   env.caption = form.app_title;
   return env;
-}
-
-bool OutputPathExists(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
 }
 
 std::string CellText(const ListView& list, int row, int column) {

@@ -37,9 +37,6 @@ struct WriterEnv {
 // The window's host, its title as caption, the real file device.
 WriterEnv WriterEnvFor(const Form1& form);
 
-// True when `path` names an existing file or folder; never fails.
-bool OutputPathExists(const std::string& path);
-
 // A row's text for column 1, sub-item column - 1 for the others.
 std::string CellText(const ListView& list, int row, int column);
 

@@ -1,10 +1,11 @@
 // Runs the real command-line binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+
+#include "support/cli_runner.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,24 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using quill::testing::CliRun;
+using quill::testing::Slurp;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -48,14 +33,8 @@ class CliTest : public ::testing::Test {
     return p;
   }
 
-  CliResult Cli(const std::vector<std::string>& args, const std::string& stdin_text = "") {
-    std::string command = QUILL_CLI;
-    for (const auto& a : args) command += " " + Quote(a);
-    fs::path in = Write(".stdin", stdin_text);
-    command += " <" + Quote(in) + " >" + Quote(dir_ / ".out") + " 2>" +
-               Quote(dir_ / ".err");
-    int raw = std::system(command.c_str());
-    return {WEXITSTATUS(raw), Slurp(dir_ / ".out"), Slurp(dir_ / ".err")};
+  CliRun Cli(const std::vector<std::string>& args) {
+    return quill::testing::RunCli(args, dir_);
   }
 
   fs::path dir_;
@@ -64,7 +43,7 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
   for (auto args : std::vector<std::vector<std::string>>{
            {}, {"--bogus", "x"}, {"-o"}, {"--text=yes", "x"}}) {
-    CliResult r = Cli(args);
+    CliRun r = Cli(args);
     EXPECT_EQ(r.status, 2) << args.size();
     EXPECT_EQ(r.err.rfind("quillharrow-cli: ", 0), 0u) << r.err;
   }
@@ -76,7 +55,7 @@ TEST_F(CliTest, PrintsEachNewAddressAndCarriesOnPastFailures) {
   fs::path a = Write("a.txt", "Mail Info@Example.org or <b@example.net>.\n");
   fs::path b = Write("b.txt", "info@example.org again, c@example.com\n");
   fs::path missing = dir_ / "missing.odt";
-  CliResult r = Cli({a, missing, b});
+  CliRun r = Cli({a, missing, b});
   EXPECT_EQ(r.out, "Info@Example.org\nb@example.net\nc@example.com\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("quillharrow-cli: " + missing.string() + ": ", 0), 0u)
@@ -87,7 +66,7 @@ TEST_F(CliTest, PrintsEachNewAddressAndCarriesOnPastFailures) {
 TEST_F(CliTest, TextModeWritesTheReadersTextWithAFormFeedLineBetween) {
   fs::path a = Write("a.txt", "one\ntwo");
   fs::path b = Write("b.txt", "three");
-  CliResult r = Cli({"--text", a, b});
+  CliRun r = Cli({"--text", a, b});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "one\r\ntwo\n\f\nthree");
 }
@@ -98,7 +77,7 @@ TEST_F(CliTest, OutputFileIsReplacedOnlyWhenWrittenWhole) {
   EXPECT_EQ(Cli({"-o", out, a}).status, 0);
   EXPECT_EQ(Slurp(out), "x@example.org\n");
   // An output that cannot be opened leaves nothing behind and fails.
-  CliResult r = Cli({"-o", (dir_ / "no-such-dir" / "out.txt").string(), a});
+  CliRun r = Cli({"-o", (dir_ / "no-such-dir" / "out.txt").string(), a});
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
 }

@@ -1,0 +1,165 @@
+#include "samples/samples.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <vector>
+
+#include "app/error_report.h"
+#include "input/add_folder.h"
+#include "input/utf8.h"
+#include "platform/error.h"
+
+namespace quill {
+namespace {
+
+// Windows-1252 characters 0x80..0x9F; the five it leaves undefined map to
+// the C1 controls of the same value, as the system's conversion does.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t Cp1252ToUnicode(unsigned char c) {
+  if (c >= 0x80 && c <= 0x9F) return kCp1252High[c - 0x80];
+  return c;
+}
+
+unsigned char UnicodeToCp1252(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    return static_cast<unsigned char>(cp);
+  }
+  for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
+    if (kCp1252High[i] == cp) return static_cast<unsigned char>(0x80 + i);
+  }
+  return '?';
+}
+
+void Yield(MessageLoop* loop) {
+  if (loop != nullptr) loop->DoEvents();
+}
+
+std::string SamplesFolder(const Form1& form) {
+  return form.program_folder + "/Samples";
+}
+
+std::vector<std::string> SplitAtBar(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = text.find('|', start);
+    parts.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) return parts;
+    start = bar + 1;
+  }
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  std::string buffer(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return "";
+  buffer.resize(n);
+  std::size_t slash = buffer.rfind('/');
+  if (slash == std::string::npos) return "";
+  return buffer.substr(0, slash);
+}
+
+std::string EncodeText(const std::string& text, std::string_view key,
+                       MessageLoop* loop) {
+  if (key.empty()) return text;
+  std::string out;
+  std::size_t k = 0;
+  for (unsigned char c : text) {
+    Yield(loop);
+    int v = c + static_cast<unsigned char>(key[k]);
+    k = (k + 1) % key.size();
+    if (v > 255) v -= 255;
+    AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(v)));
+  }
+  return out;
+}
+
+std::string DecodeText(const std::string& text, std::string_view key,
+                       MessageLoop* loop) {
+  if (key.empty()) return text;
+  std::string out;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    Yield(loop);
+    std::optional<char32_t> cp = NextCodePoint(text, i);
+    int c = cp ? UnicodeToCp1252(*cp) : '?';
+    int v = c - static_cast<unsigned char>(key[k]);
+    k = (k + 1) % key.size();
+    if (v < 1) v += 255;
+    out += static_cast<char>(v);
+  }
+  return out;
+}
+
+bool PathExists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool IsInFileList(const ListView& list, const std::string& path) {
+  bool found = false;
+  const int rows = list.RowCount();
+  for (int row = 1; row <= rows; ++row) {
+    if (list.RowText(row) == path) found = true;
+  }
+  return found;
+}
+
+void SaveSampleList(Form1& form) {
+  const std::vector<std::string> names =
+      GetFilesInFolder(SamplesFolder(form), "*.*");
+  std::string list;
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    list += SamplesFolder(form) + "/" + names[i] + "|";
+  }
+  if (!list.empty()) list.pop_back();
+  const std::string stored = EncodeText(list, kSampleListKey, form.host.loop);
+  if (form.host.settings == nullptr) Raise(kErrObjectNotSet);
+  form.host.settings->SaveSetting(std::string(kSettingsApp),
+                                  std::string(kSettingsSection),
+                                  std::string(kSnapshotKey), stored);
+}
+
+void AddSampleFiles(Form1& form, ListView& list) {
+  if (form.host.settings == nullptr || form.host.dialogs == nullptr) {
+    Raise(kErrObjectNotSet);
+  }
+  const std::string stored = form.host.settings->GetSetting(
+      std::string(kSettingsApp), std::string(kSettingsSection),
+      std::string(kSnapshotKey), "");
+  const std::string plain = DecodeText(stored, kSampleListKey, form.host.loop);
+  if (!plain.empty()) {
+    for (const std::string& path : SplitAtBar(plain)) {
+      if (PathExists(path) && !IsInFileList(list, path)) list.AddRow(path);
+    }
+  }
+  const Answer answer = form.host.dialogs->MessageBox(
+      std::string(kOpenSamplesQuestion), Buttons::kYesNo, form.app_title);
+  if (answer != Answer::kYes || form.host.shell == nullptr) return;
+  try {
+    // The shell takes the plain path; it is not a command line, so no quotes.
+    form.host.shell->Open(SamplesFolder(form) + "/");
+  } catch (...) {
+    // A shell that cannot open the folder is not worth a report.
+  }
+}
+
+void PushButton8_Click(Form1& form) {
+  Trap trap(form.host.errors, ErrorLocation("Form1", "PushButton8_Click"));
+  trap.Run(100, [&] {
+    if (form.ListView1 == nullptr) Raise(kErrObjectNotSet);
+    AddSampleFiles(form, *form.ListView1);
+  });
+}
+
+}  // namespace quill
