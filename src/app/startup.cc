@@ -8,12 +8,9 @@
 #include "app/error_report.h"
 #include "app/form.h"
 #include "platform/error.h"
+#include "samples/samples.h"
 
 namespace quill {
-
-// From the samples module.
-bool PathExists(const std::string& path);
-void SaveSampleList(Form1& form);
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
@@ -178,6 +180,101 @@ TEST(MainWindow, WithoutTheSuiteTheWindowIsNeverShown) {
     // Not a close: the end-program path is the caller's to take.
     EXPECT_EQ(t.ended, 0);
   }
+}
+
+TEST(MainWindow, AFreshStartStoresTheSampleListInTheSettings) {
+  // A settings folder of this test's own, so that nothing is stored yet.
+  QTemporaryDir settings_dir;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     settings_dir.path());
+  TempFolder with_samples;
+  with_samples.Write("Samples/a.odt", "x");
+  TempFolder without_samples;
+  for (const TempFolder* folder : {&without_samples, &with_samples}) {
+    TestWindow t(folder->path());
+    t.window->form().host.settings = &t.qt_settings;
+    t.Start();
+    EXPECT_TRUE(t.window->isVisible());
+    EXPECT_TRUE(t.errors.reports.empty());
+  }
+  QSettings stored(QSettings::IniFormat, QSettings::UserScope,
+                   QStringLiteral("Tarnwick"), QStringLiteral("Quillharrow"));
+  // The folder without samples stored an empty list; the next start, with
+  // samples, built it again.
+  EXPECT_FALSE(stored.value(QStringLiteral("Snapshot")).toString().isEmpty());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     qEnvironmentVariable("QUILL_TEST_SETTINGS_DIR"));
+}
+
+TEST(MainWindow, SampleButtonLoadsTheSamplesAndOffersTheFolder) {
+  TempFolder folder;
+  const std::string sample = folder.Write("Samples/a.odt", "x");
+  TestWindow t(folder.path());
+  t.Start();
+  t.dialogs.answers = {Answer::kNo, Answer::kYes};
+  QTest::mouseClick(t.Button(8), Qt::LeftButton);
+  QTest::mouseClick(t.Button(8), Qt::LeftButton);
+  EXPECT_EQ(RowTexts(t.List(1)), (Texts{sample}));
+  ASSERT_EQ(t.dialogs.messages.size(), 2u);
+  EXPECT_EQ(t.shell.opened.size(), 1u);
+  EXPECT_TRUE(t.errors.reports.empty());
+}
+
+TEST(MainWindow, AddFilesTakesASeveralFileSelectionOrRefusesATooLongOne) {
+  TestWindow t;
+  t.Start();
+  t.dialogs.open_results.push_back(std::string("/docs\0a.odt\0b.odt", 17));
+  QTest::mouseClick(t.Button(1), Qt::LeftButton);
+  EXPECT_EQ(RowTexts(t.List(1)), (Texts{"/docs/a.odt", "/docs/b.odt"}));
+
+  t.dialogs.open_throws = true;
+  QTest::mouseClick(t.Button(1), Qt::LeftButton);
+  EXPECT_EQ(t.List(1)->topLevelItemCount(), 2);
+  ASSERT_EQ(t.dialogs.messages.size(), 1u);
+  EXPECT_EQ(
+      t.dialogs.messages[0].text.rfind("You've selected too many files", 0),
+      0u);
+  EXPECT_TRUE(t.errors.reports.empty());
+}
+
+TEST(MainWindow, FolderButtonAsksForAnExtensionAndAFolder) {
+  TempFolder folder;
+  const std::string doc = folder.Write("docs/a.odt", "x");
+  folder.Write("docs/b.txt", "x");
+  TestWindow t;
+  t.Start();
+  // Cancelled at the prompt, then at the folder picker.
+  QTest::mouseClick(t.Button(4), Qt::LeftButton);
+  t.dialogs.inputs.push_back("odt");
+  QTest::mouseClick(t.Button(4), Qt::LeftButton);
+  EXPECT_EQ(t.List(1)->topLevelItemCount(), 0);
+  EXPECT_EQ(t.dialogs.input_prompts.size(), 2u);
+
+  t.dialogs.inputs.push_back("odt");
+  t.dialogs.folders.push_back(folder.path() + "/docs");
+  QTest::mouseClick(t.Button(4), Qt::LeftButton);
+  EXPECT_EQ(RowTexts(t.List(1)), (Texts{doc}));
+  EXPECT_EQ(t.form().Pointer(), kPointerDefault);
+  EXPECT_TRUE(t.errors.reports.empty());
+}
+
+TEST(MainWindow, ADroppedFolderBringsInItsFiles) {
+  TempFolder folder;
+  const std::string a = folder.Write("drop/a.odt", "x");
+  const std::string b = folder.Write("drop/sub/b.txt", "x");
+  const std::string loose = folder.Write("loose.odt", "x");
+  TestWindow t;
+  t.Start();
+  QMimeData data;
+  data.setUrls(
+      {QUrl::fromLocalFile(QString::fromStdString(loose)),
+       QUrl::fromLocalFile(QString::fromStdString(folder.path() + "/drop/"))});
+  QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(t.List(1)->viewport(), &drop);
+  QTRY_COMPARE(t.List(1)->topLevelItemCount(), 3);
+  EXPECT_EQ(RowTexts(t.List(1)), (Texts{loose, a, b}));
+  EXPECT_TRUE(t.errors.reports.empty());
 }
 
 TEST(MainWindow, AddFilesAsksWithTheDialogAndAddsThePick) {

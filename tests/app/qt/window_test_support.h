@@ -68,6 +68,7 @@ struct TestWindow {
   MemorySettings settings;
   RecordingShell shell;
   FakeClipboard clipboard;
+  QtSettingsStore qt_settings;
   FakeSuite suite;
   int ended = 0;
   bool extracting_when_ended = false;

@@ -11,6 +11,7 @@
 
 #include "app/qt/main_window.h"
 #include "office/builtin_suite.h"
+#include "samples/samples.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   quill::WindowParts parts;
-  parts.program_folder = QCoreApplication::applicationDirPath().toStdString();
+  parts.program_folder = quill::ProgramFolder();
+  if (parts.program_folder.empty()) {
+    parts.program_folder = QCoreApplication::applicationDirPath().toStdString();
+  }
   if (parser.isSet(pause_option)) {
     bool ok = false;
     const double seconds = parser.value(pause_option).toDouble(&ok);
