@@ -269,6 +269,9 @@ TEST(MainWindow, ADroppedFolderBringsInItsFiles) {
   data.setUrls(
       {QUrl::fromLocalFile(QString::fromStdString(loose)),
        QUrl::fromLocalFile(QString::fromStdString(folder.path() + "/drop/"))});
+  QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(t.List(1)->viewport(), &enter);
   QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton,
                   Qt::NoModifier);
   QApplication::sendEvent(t.List(1)->viewport(), &drop);
