@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <memory>
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&] {
       window.findChild<QPushButton*>(QStringLiteral("PushButton8"))->click();
       window.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
+      for (auto* list : window.findChildren<QTreeWidget*>())
+        list->scrollToTop();
       const bool saved = window.grab().save(screenshot);
       if (!saved) std::fprintf(stderr, "quillharrow: cannot write picture\n");
       QCoreApplication::exit(saved ? 0 : 1);
