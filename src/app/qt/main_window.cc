@@ -191,32 +191,26 @@ QPushButton* MainWindow::AddButton(int number, const char* text, int left,
 }
 
 void MainWindow::WireHandlers() {
-  const std::array<std::pair<int, void (*)(Form1&)>, 9> clicks = {{
-      {1, &PushButton1_Click},
-      {2, &PushButton2_Click},
-      {3, &PushButton3_Click},
-      {4, &PushButton4_Click},
-      {5, &PushButton5_Click},
-      {6, &PushButton6_Click},
-      {7, &PushButton7_Click},
-      {8, &PushButton8_Click},
-      {9, &PushButton9_Click},
-  }};
-  static const std::array<const char*, 10> kClickNames = {"",
-                                                          "PushButton1_Click",
-                                                          "PushButton2_Click",
-                                                          "PushButton3_Click",
-                                                          "PushButton4_Click",
-                                                          "PushButton5_Click",
-                                                          "PushButton6_Click",
-                                                          "PushButton7_Click",
-                                                          "PushButton8_Click",
-                                                          "PushButton9_Click"};
-  for (const auto& [number, handler] : clicks) {
-    connect(buttons_[number], &QPushButton::clicked, this,
-            [this, number = number, handler = handler] {
-              Invoke(kClickNames[number], [&] { handler(form_); });
-            });
+  struct Click {
+    int number;
+    const char* procedure;
+    void (*handler)(Form1&);
+  };
+  static constexpr Click kClicks[] = {
+      {1, "PushButton1_Click", &PushButton1_Click},
+      {2, "PushButton2_Click", &PushButton2_Click},
+      {3, "PushButton3_Click", &PushButton3_Click},
+      {4, "PushButton4_Click", &PushButton4_Click},
+      {5, "PushButton5_Click", &PushButton5_Click},
+      {6, "PushButton6_Click", &PushButton6_Click},
+      {7, "PushButton7_Click", &PushButton7_Click},
+      {8, "PushButton8_Click", &PushButton8_Click},
+      {9, "PushButton9_Click", &PushButton9_Click},
+  };
+  for (const Click& click : kClicks) {
+    connect(buttons_[click.number], &QPushButton::clicked, this, [this, click] {
+      Invoke(click.procedure, [&] { click.handler(form_); });
+    });
   }
 
   files_widget_->on_mouse_down = [this] {
