@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -511,7 +513,8 @@ TEST(MainWindow, PointerIsTheHandOverButtonsAndDefaultElsewhereUnlessBusy) {
 
 // Two small documents the run can read, and a window with them listed.
 struct RunningWindow {
-  RunningWindow() {
+  explicit RunningWindow(bool real_end = false)
+      : t("/nonexistent-quill", FakeSuite::Reach::kManager, real_end) {
     t.Start();
     t.form().suite = &builtin;
     t.form().ListView1->AddRow(
@@ -571,6 +574,25 @@ TEST(MainWindow, ClosingDuringARunEndsTheProgramThere) {
   // The click queued behind the close found the window ending.
   EXPECT_EQ(RowTexts(t.List(2)).front(), "ann@example.com");
   EXPECT_FALSE(t.window->isVisible());
+}
+
+// The real end: the process goes at once, in the middle of the run, with
+// nothing after the close running.
+TEST(MainWindowDeathTest, ClosingDuringARunExitsAtOnce) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        RunningWindow r(true);
+        r.t.clock.on_read = [&] {
+          if (r.t.List(2)->topLevelItemCount() != 1) return;
+          QMetaObject::invokeMethod(r.t.window.get(), "close",
+                                    Qt::QueuedConnection);
+        };
+        QTest::mouseClick(r.t.Button(7), Qt::LeftButton);
+        std::fprintf(stderr, "the run went on after the close\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

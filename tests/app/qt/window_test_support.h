@@ -28,8 +28,11 @@ class HookedClock : public SteppingClock {
 };
 
 struct TestWindow {
+  // `real_end`: closing the window ends this process as it ends the
+  // program; only for death tests.
   explicit TestWindow(std::string program_folder = "/nonexistent-quill",
-                      FakeSuite::Reach reach = FakeSuite::Reach::kManager)
+                      FakeSuite::Reach reach = FakeSuite::Reach::kManager,
+                      bool real_end = false)
       : suite(reach) {
     WindowParts parts;
     parts.errors = &errors;
@@ -40,10 +43,12 @@ struct TestWindow {
     parts.clipboard = &clipboard;
     parts.suite = &suite;
     parts.program_folder = std::move(program_folder);
-    parts.end_program = [this] {
-      ++ended;
-      extracting_when_ended = window->form().IsExtracting;
-    };
+    if (!real_end) {
+      parts.end_program = [this] {
+        ++ended;
+        extracting_when_ended = window->form().IsExtracting;
+      };
+    }
     window = std::make_unique<MainWindow>(std::move(parts));
   }
 
