@@ -5,7 +5,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the build and the tests need.
 DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
-        libre2-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip
+        libre2-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip \
+        fonts-liberation
 # Extra packages for the benchmarks' comparison tools and the screenshot.
 BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
@@ -34,8 +35,15 @@ build: deps
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The window; without a display, the command line over the sample documents.
 run: build
-	./$(BUILD_DIR)/quillharrow-cli $(BUILD_DIR)/Samples
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./$(BUILD_DIR)/quillharrow; \
+	else \
+	  echo "No display: showing the command line over the sample documents instead."; \
+	  echo "(Start the window with ./$(BUILD_DIR)/quillharrow on a desktop.)"; \
+	  ./$(BUILD_DIR)/quillharrow-cli $(BUILD_DIR)/Samples; \
+	fi
 
 bench: bench-deps build
 	bench/run.sh $(BUILD_DIR)

@@ -1,5 +1,7 @@
 #include "extract/wait_seconds.h"
 
+#include <algorithm>
+
 namespace quill {
 
 void WaitSeconds(Form1& form, float seconds) {
@@ -11,7 +13,11 @@ void WaitSeconds(Form1& form, float seconds) {
     float elapsed = now - start;
     if (now < start) elapsed = now + 86400.0f - start;
     if (elapsed >= seconds) return;
-    form.Yield();
+    // Short naps: the window stays as responsive as with a busy loop.
+    const int remaining_ms = static_cast<int>((seconds - elapsed) * 1000.0f);
+    if (form.host.loop != nullptr) {
+      form.host.loop->Idle(std::clamp(remaining_ms, 1, 10));
+    }
   }
 }
 

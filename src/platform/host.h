@@ -18,6 +18,10 @@ class MessageLoop {
  public:
   virtual ~MessageLoop() = default;
   virtual void DoEvents() = 0;
+  // Serves events for up to `max_milliseconds` while there is nothing else
+  // to do, so that a pause does not keep a core busy. A loop that cannot
+  // wait makes one pass.
+  virtual void Idle(int max_milliseconds) { DoEvents(); }
 };
 
 // The time of day in seconds since midnight, single precision, as the pause

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/error_report.h"
@@ -60,6 +61,13 @@ void QtErrorSink::ShowErrorReport(const std::string& text) {
 void QtMessageLoop::DoEvents() {
   if (stopped_) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtMessageLoop::Idle(int max_milliseconds) {
+  if (stopped_) return;
+  QEventLoop nap;
+  QTimer::singleShot(max_milliseconds, &nap, &QEventLoop::quit);
+  nap.exec();
 }
 
 float QtClock::SecondsSinceMidnight() {

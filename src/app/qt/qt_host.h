@@ -28,6 +28,7 @@ class QtErrorSink : public ErrorSink {
 class QtMessageLoop : public MessageLoop {
  public:
   void DoEvents() override;
+  void Idle(int max_milliseconds) override;
   void Stop() { stopped_ = true; }
   bool stopped() const { return stopped_; }
 
