@@ -43,9 +43,10 @@ inline CliRun RunCli(const std::vector<std::string>& args,
   std::string command;
   if (!cwd.empty()) command = "cd " + ShellQuote(cwd) + " && ";
   command += QUILL_CLI;
-  for (const auto& a : args) command += " " + ShellQuote(a);
-  command += " <" + ShellQuote(in) + " >" + ShellQuote(out) + " 2>" +
-             ShellQuote(err);
+  for (const auto& a : args) command.append(" ").append(ShellQuote(a));
+  command.append(" <").append(ShellQuote(in));
+  command.append(" >").append(ShellQuote(out));
+  command.append(" 2>").append(ShellQuote(err));
   int raw = std::system(command.c_str());
   return {WEXITSTATUS(raw), Slurp(out), Slurp(err)};
 }
