@@ -8,7 +8,7 @@
 #include "office/suite.h"
 #include "platform/error.h"
 #include "support/fake_host.h"
-#include "support/fake_suite.h"
+#include "support/fake_office.h"
 
 namespace quill {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/form.h"
 #include "platform/error.h"
 #include "support/fake_host.h"
-#include "support/fake_suite.h"
+#include "support/fake_office.h"
 
 namespace quill {
 namespace {

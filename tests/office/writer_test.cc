@@ -56,7 +56,7 @@ TEST_F(WriterTest, RefusedDocumentReportsLoadTextAndClose) {
 }
 
 TEST_F(WriterTest, UnreachableSuiteReportsEveryStepButThePause) {
-  suite.reachable = false;
+  suite.reach = testing::FakeOfficeSuite::Reach::kThrows;
   EXPECT_EQ(ReturnDocumentString(t.form, "/a.odt"), "");
   ASSERT_EQ(t.errors.reports.size(), 5u);
   const char* lines[] = {"100", "102", "104", "106", "110"};

@@ -1,5 +1,6 @@
 // An office suite whose documents are texts in a map, recording every call
-// made to it, in order.
+// made to it, in order. It can also be out of reach, either failing to
+// create its service manager or handing back none.
 #pragma once
 
 #include <map>
@@ -14,16 +15,23 @@ namespace quill::testing {
 
 class FakeOfficeSuite : public office::OfficeSuite {
  public:
+  enum class Reach { kManager, kNull, kThrows };
+
+  explicit FakeOfficeSuite(Reach reach = Reach::kManager) : reach(reach) {}
+
   // Documents by URL; a URL not in the map fails to load with this text.
   std::map<std::string, std::string> documents;
   std::string load_failure = "General input/output error";
-  bool reachable = true;
+  Reach reach;
   std::vector<std::string> calls;
+  std::string asked;  // the class name last asked for
 
   std::shared_ptr<office::ServiceManager> CreateServiceManager(
       const std::string& class_name) override {
     calls.push_back("CreateServiceManager " + class_name);
-    if (!reachable) Raise(kErrCannotCreateObject);
+    asked = class_name;
+    if (reach == Reach::kThrows) Raise(kErrCannotCreateObject);
+    if (reach == Reach::kNull) return nullptr;
     return std::make_shared<Manager>(this);
   }
 
@@ -80,5 +88,7 @@ class FakeOfficeSuite : public office::OfficeSuite {
     FakeOfficeSuite* suite;
   };
 };
+
+using FakeSuite = FakeOfficeSuite;
 
 }  // namespace quill::testing

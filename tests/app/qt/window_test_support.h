@@ -12,7 +12,7 @@
 
 #include "app/qt/main_window.h"
 #include "support/fake_host.h"
-#include "support/fake_suite.h"
+#include "support/fake_office.h"
 
 namespace quill::testing {
 
