@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "app/qt/window_test_support.h"
-#include "office/builtin_suite.h"
 
 namespace quill {
 namespace {
@@ -511,23 +510,24 @@ TEST(MainWindow, PointerIsTheHandOverButtonsAndDefaultElsewhereUnlessBusy) {
   EXPECT_EQ(t.window->cursor().shape(), Qt::ArrowCursor);
 }
 
-// Two small documents the run can read, and a window with them listed.
+// Two small documents the run can read, and a window with them listed. The
+// documents live in the suite, not on disk, so a run that ends the process
+// leaves nothing behind.
 struct RunningWindow {
   explicit RunningWindow(bool real_end = false)
       : t("/nonexistent-quill", FakeSuite::Reach::kManager, real_end) {
     t.Start();
-    t.form().suite = &builtin;
-    t.form().ListView1->AddRow(
-        folder.Write("one.txt", "Write to ann@example.com"));
-    t.form().ListView1->AddRow(
-        folder.Write("two.txt", "or to bob@example.com"));
+    t.form().suite = &documents;
+    documents.documents["file:///docs/one.txt"] = "Write to ann@example.com";
+    documents.documents["file:///docs/two.txt"] = "or to bob@example.com";
+    t.form().ListView1->AddRow("/docs/one.txt");
+    t.form().ListView1->AddRow("/docs/two.txt");
   }
   // Posts a click on `number`: it arrives while the run yields.
   void PostClick(int number) {
     QMetaObject::invokeMethod(t.Button(number), "click", Qt::QueuedConnection);
   }
-  office::BuiltinOfficeSuite builtin;
-  TempFolder folder;
+  FakeSuite documents;
   TestWindow t;
 };
 
