@@ -11,10 +11,16 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  // A death test's child inherits its parent's folder instead of making one
+  // that its abrupt end would leave behind.
   QTemporaryDir settings_dir;
+  if (qEnvironmentVariableIsEmpty("QUILL_TEST_SETTINGS_DIR")) {
+    qputenv("QUILL_TEST_SETTINGS_DIR", settings_dir.path().toUtf8());
+  } else {
+    settings_dir.remove();
+  }
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                     settings_dir.path());
-  qputenv("QUILL_TEST_SETTINGS_DIR", settings_dir.path().toUtf8());
+                     qEnvironmentVariable("QUILL_TEST_SETTINGS_DIR"));
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
