@@ -1,7 +1,6 @@
 #include "input/file_system.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,13 +162,11 @@ std::vector<std::string> PosixFileSystem::ListFileNames(
 }
 
 bool PosixFileSystem::OpensAsFile(const std::string& path) {
+  // One stat answers what opening without access rights would: the path
+  // leads, through any links, to a file that is there.
   if (path.empty()) return false;
-  int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FileSystem& CurrentFileSystem() {
