@@ -63,12 +63,4 @@ class Trap {
   int reports_ = 0;
 };
 
-// For handlers without a trap of their own: whatever escapes `body` is
-// reported once under `location` (line 0) instead of ending the program.
-template <class Body>
-void RunGuarded(ErrorSink* sink, const std::string& location, Body&& body) {
-  Trap trap(sink, location);
-  trap.Run(0, std::forward<Body>(body));
-}
-
 }  // namespace quill

@@ -1,5 +1,12 @@
 #include "cli/formats.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/list_view.h"
@@ -72,14 +79,39 @@ bool WriteResultsFile(Format format, const std::vector<std::string>& addresses,
   env.errors = &errors;
   env.dialogs = &dialogs;
   env.caption = "quillharrow-cli";
-  const std::string target = path.empty() ? "/dev/stdout" : path;
+  // Standard output may be a file that already holds other output, so the
+  // results are written to a file of their own and then copied after it.
+  std::string scratch_dir;
+  if (path.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    scratch_dir = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") +
+                  "/quillharrow-cli.XXXXXX";
+    if (::mkdtemp(scratch_dir.data()) == nullptr) {
+      std::cerr << "quillharrow-cli: " << scratch_dir << ": "
+                << std::strerror(errno) << "\n";
+      return false;
+    }
+  }
+  const std::string target = path.empty() ? scratch_dir + "/results" : path;
   if (format == Format::kCsv) {
     SaveListviewAsCommaDelimToFile(results, target, nullptr, env);
   } else {
     SaveListviewProperlySpaced(results, target, nullptr, env);
   }
+  if (!scratch_dir.empty()) {
+    std::ifstream written(target, std::ios::binary);
+    std::cout << written.rdbuf();
+    std::cout.flush();
+    written.close();
+    std::filesystem::remove_all(scratch_dir);
+    if (!std::cout) {
+      std::cerr << "quillharrow-cli: standard output: write error\n";
+      return false;
+    }
+  }
   if (errors.reports == 0) return true;
-  std::cerr << "quillharrow-cli: " << target << ": " << errors.first;
+  std::cerr << "quillharrow-cli: " << (path.empty() ? "standard output" : path)
+            << ": " << errors.first;
   if (errors.reports > 1) {
     std::cerr << " (" << errors.reports - 1 << " more failures)";
   }

@@ -103,8 +103,12 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
   std::string lower;
   // Cleaning and splitting in one pass: a punctuation character splits
   // exactly as the space it would become, and no word keeps one, so the
-  // words come out the same without a cleaned copy of the whole text.
-  trap.Run(100, [&] { CollectAtPeriodWords<true>(text, words); });
+  // words come out the same without a cleaned copy of the whole text. The
+  // split keeps the splitter's own trap.
+  trap.Run(100, [&] {
+    Trap split(errors, ErrorLocation("ExtractEmail1", "ExtractAtPeriodWords"));
+    split.Run(100, [&] { CollectAtPeriodWords<true>(text, words); });
+  });
   for (std::string_view word : words) {
     trap.Run(104, [&] {
       if (loop != nullptr) loop->DoEvents();

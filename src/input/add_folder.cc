@@ -113,14 +113,15 @@ bool MatchCodePoints(const std::u32string& name,
   std::size_t n = 0, p = 0;
   std::size_t star = std::u32string::npos, star_n = 0;
   while (n < name.size()) {
-    if (p < pattern.size() &&
-        (pattern[p] == U'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
-      ++n, ++p;
-      continue;
-    }
+    // "*" is a wildcard even where the name holds a "*" itself.
     if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       star_n = n;
+      continue;
+    }
+    if (p < pattern.size() &&
+        (pattern[p] == U'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+      ++n, ++p;
       continue;
     }
     if (star == std::u32string::npos) return false;

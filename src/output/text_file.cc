@@ -102,13 +102,16 @@ std::unique_ptr<TextStream> FileSystemObject::CreateTextFile(
     existed = ::stat(target.c_str(), &st) == 0;
   }
   if (existed && S_ISDIR(st.st_mode)) RaiseForErrno(EISDIR);
-  if (existed && !S_ISREG(st.st_mode)) {
-    // A device or pipe cannot be replaced; it is written as it stands.
+  // Written where it stands, with no temp file: the old contents are gone
+  // as soon as it opens.
+  auto in_place = [&] {
     const int fd =
         io_.Open(target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0) RaiseForErrno(errno);
     return std::unique_ptr<TextStream>(new TextStream(io_, fd, "", target));
-  }
+  };
+  // A device or pipe cannot be replaced.
+  if (existed && !S_ISREG(st.st_mode)) return in_place();
   if (existed) {
     // A file the user may not write stays refused, even though the folder
     // would let us put a new one in its place. Opening without O_TRUNC
@@ -116,6 +119,8 @@ std::unique_ptr<TextStream> FileSystemObject::CreateTextFile(
     const int probe = io_.Open(target, O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
     if (probe < 0) RaiseForErrno(errno);
     io_.Close(probe);
+    // A file with other names keeps them only when written where it is.
+    if (st.st_nlink > 1) return in_place();
   }
   for (unsigned attempt = 0;; ++attempt) {
     std::string temp = TempNameFor(target, attempt);
@@ -123,6 +128,8 @@ std::unique_ptr<TextStream> FileSystemObject::CreateTextFile(
         io_.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST && attempt < 100) continue;
+      // A folder we may not add to can still hold a file we may write.
+      if (existed && (errno == EACCES || errno == EPERM)) return in_place();
       RaiseForErrno(errno);
     }
     if (existed) io_.Fchmod(fd, st.st_mode & 07777);

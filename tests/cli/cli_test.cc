@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-
-#include "support/cli_runner.h"
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/cli_runner.h"
 
 namespace {
 
@@ -80,6 +80,22 @@ TEST_F(CliTest, OutputFileIsReplacedOnlyWhenWrittenWhole) {
   CliRun r = Cli({"-o", (dir_ / "no-such-dir" / "out.txt").string(), a});
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
+}
+
+// Results written to standard output follow what the file already holds.
+TEST_F(CliTest, ResultsFilesOnStandardOutputAppendToWhatIsThere) {
+  fs::path a = Write("a.txt", "x@example.org y@example.net");
+  fs::path out = Write("out.txt", "earlier output\n");
+  for (const char* format : {"csv", "table"}) {
+    std::string command = std::string(QUILL_CLI) + " --format " + format + " " +
+                          quill::testing::ShellQuote(a) + " >> " +
+                          quill::testing::ShellQuote(out);
+    ASSERT_EQ(std::system(command.c_str()), 0) << format;
+  }
+  EXPECT_EQ(Slurp(out),
+            "earlier output\n"
+            "x@example.org,\r\ny@example.net\r\n"
+            "Results      \t\r\nx@example.org\t\r\ny@example.net\t\r\n");
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ TEST(MatchesWildcard, FollowsDesktopRules) {
       {"ab.odt", "?b.odt", true},      {"b.odt", "?b.odt", false},
       {"\xC3\xA9.odt", "?.odt", true}, {"a.odt", "*..odt", false},
       {"x.odt", "*.odt/x", false},     {"report", "*", true},
+      {"*notes.odt", "*.odt", true},   {"a*b.odt", "a?b.*", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match)

@@ -110,6 +110,32 @@ TEST(TextFile, WritesADeviceInPlace) {
   EXPECT_NO_THROW(stream->Close());
 }
 
+// Where no new file can be made beside it (a folder the user may not add to)
+// or the file has other names, a writable file is rewritten where it stands.
+TEST(TextFile, RewritesInPlaceWhenReplacingIsNotPossible) {
+  ScratchDir dir;
+  WriteBytes(dir / "shared.txt", "old");
+  FailingFileIo io;
+  io.create_errno = EACCES;
+  FileSystemObject fso(io);
+  auto stream = fso.CreateTextFile(dir / "shared.txt");
+  stream->WriteLine("new");
+  stream->Close();
+  EXPECT_EQ(ReadBytes(dir / "shared.txt"), "new\r\n");
+  // No file of its own can be made there at all: that stays a failure.
+  EXPECT_EQ(ErrorNumberOf([&] { fso.CreateTextFile(dir / "fresh.txt"); }),
+            kErrPermissionDenied);
+
+  std::filesystem::create_hard_link(dir / "shared.txt", dir / "other-name.txt");
+  FileSystemObject real;
+  auto linked = real.CreateTextFile(dir / "shared.txt");
+  linked->WriteLine("both");
+  linked->Close();
+  EXPECT_EQ(ReadBytes(dir / "other-name.txt"), "both\r\n");
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{"other-name.txt", "shared.txt"}));
+}
+
 TEST(TextFile, AnAbandonedStreamLeavesNothingBehind) {
   ScratchDir dir;
   WriteBytes(dir / "keep.txt", "old");

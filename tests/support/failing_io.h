@@ -2,6 +2,8 @@
 // that fills after so many bytes, and calls that fail with a chosen errno.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <string>
 
@@ -17,12 +19,14 @@ class FailingFileIo : public FileIo {
   int fsync_errno = 0;
   int rename_errno = 0;
   int open_errno = 0;
+  int create_errno = 0;  // only opens that would make a new file
 
   int opens = 0, unlinks = 0;
 
   int Open(const std::string& path, int flags, mode_t mode) override {
     ++opens;
     if (open_errno != 0) return Fail(open_errno);
+    if (create_errno != 0 && (flags & O_CREAT) != 0) return Fail(create_errno);
     return FileIo::Open(path, flags, mode);
   }
   ssize_t Write(int fd, const void* data, size_t size) override {

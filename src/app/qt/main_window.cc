@@ -271,7 +271,17 @@ void MainWindow::Invoke(const char* procedure,
                         const std::function<void()>& body) {
   if (ending_) return;
   ++handler_depth_;
-  RunGuarded(form_.host.errors, ErrorLocation("Form1", procedure), body);
+  // Handlers with a trap report their own failures. What escapes one of the
+  // others (pointer rules, gestures) must not end the program; a message box
+  // for each mouse move would be worse than the fault, so it goes to stderr.
+  try {
+    body();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillharrow: Form1.%s: %s\n", procedure,
+                 DescribeException(e).c_str());
+  } catch (...) {
+    std::fprintf(stderr, "quillharrow: Form1.%s: unknown error\n", procedure);
+  }
   --handler_depth_;
 }
 

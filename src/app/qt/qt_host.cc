@@ -81,11 +81,23 @@ std::string JoinOpenSelection(const QStringList& paths) {
   if (paths.size() == 1) {
     joined = paths.front().toStdString();
   } else {
-    // The dialog shows one folder at a time, so all names share it.
-    joined = QFileInfo(paths.front()).absolutePath().toStdString();
+    // Usually every name shares one folder; a search or "recent" view can
+    // mix folders, so the folder is the one they all lie under and each
+    // name is the rest of its path.
+    QString folder = QFileInfo(paths.front()).absolutePath();
+    for (const QString& path : paths) {
+      const QString own = QFileInfo(path).absolutePath();
+      while (own != folder && !own.startsWith(folder + QLatin1Char('/')) &&
+             folder != QLatin1String("/")) {
+        folder = QFileInfo(folder).path();
+      }
+    }
+    const QDir base(folder);
+    joined = folder.toStdString();
     for (const QString& path : paths) {
       joined += '\0';
-      joined += QFileInfo(path).fileName().toStdString();
+      joined += base.relativeFilePath(QFileInfo(path).absoluteFilePath())
+                    .toStdString();
     }
   }
   if (joined.size() > kOpenSelectionLimit) Raise(kErrDialogBufferTooSmall);
@@ -139,12 +151,23 @@ std::string QtDialogs::InputBox(const std::string& prompt,
   return ok ? answer.toStdString() : "";
 }
 
+namespace {
+
+// The name the shared dialog holds, up to its first NUL: after a pick of
+// several files that is their folder.
+void PreselectName(QFileDialog& dialog, const std::string& file_name) {
+  const std::string name = file_name.substr(0, file_name.find('\0'));
+  if (!name.empty()) dialog.selectFile(Q(name));
+}
+
+}  // namespace
+
 void QtDialogs::ShowOpen(FileDialogState& state) {
   QFileDialog dialog(owner_);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   SetUpFileDialog(dialog, state);
-  if (!state.file_name.empty()) dialog.selectFile(Q(state.file_name));
+  PreselectName(dialog, state.file_name);
   state.file_name.clear();
   if (dialog.exec() != QDialog::Accepted) return;
   ReadBackFilterIndex(dialog, state);
@@ -158,7 +181,7 @@ void QtDialogs::ShowSave(FileDialogState& state) {
   // The handlers ask about overwriting themselves.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   SetUpFileDialog(dialog, state);
-  if (!state.file_name.empty()) dialog.selectFile(Q(state.file_name));
+  PreselectName(dialog, state.file_name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     state.file_name.clear();
     return;
@@ -250,12 +273,24 @@ bool QtShell::Open(const std::string& target) {
   return QDesktopServices::openUrl(url);
 }
 
+namespace {
+
+void RaiseForSettingsStatus(QSettings::Status status) {
+  if (status == QSettings::AccessError) Raise(kErrPermissionDenied);
+  if (status == QSettings::FormatError) {
+    throw Error(kErrPathFileAccess, "The settings file is damaged");
+  }
+}
+
+}  // namespace
+
 std::string QtSettingsStore::GetSetting(const std::string& app,
                                         const std::string& section,
                                         const std::string& key,
                                         const std::string& default_value) {
   QSettings settings(QSettings::IniFormat, QSettings::UserScope, Q(app),
                      Q(section));
+  RaiseForSettingsStatus(settings.status());
   const QVariant value = settings.value(Q(key));
   if (!value.isValid()) return default_value;
   return value.toString().toStdString();
@@ -269,7 +304,7 @@ void QtSettingsStore::SaveSetting(const std::string& app,
                      Q(section));
   settings.setValue(Q(key), Q(value));
   settings.sync();
-  if (settings.status() != QSettings::NoError) Raise(kErrPermissionDenied);
+  RaiseForSettingsStatus(settings.status());
 }
 
 }  // namespace quill

@@ -101,7 +101,7 @@ class QtShell : public Shell {
 };
 
 // QSettings in ini form: application and section become organization and
-// application, so the values live in Tarnwick/Quillharrow.conf. Every write
+// application, so the values live in Tarnwick/Quillharrow.ini. Every write
 // is flushed at once, since the program may end without a normal shutdown.
 class QtSettingsStore : public SettingsStore {
  public:

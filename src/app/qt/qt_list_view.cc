@@ -74,9 +74,20 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
   QTreeWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// The list only reads the paths: a source offering to move its files must
+// never be told they were moved.
+void AcceptAsCopy(QDropEvent* event) {
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+}  // namespace
+
 void ListWidget::dragEnterEvent(QDragEnterEvent* event) {
   if (on_drop_files && !LocalPaths(event->mimeData()).empty()) {
-    event->acceptProposedAction();
+    AcceptAsCopy(event);
     return;
   }
   event->ignore();
@@ -84,7 +95,7 @@ void ListWidget::dragEnterEvent(QDragEnterEvent* event) {
 
 void ListWidget::dragMoveEvent(QDragMoveEvent* event) {
   if (on_drop_files && !LocalPaths(event->mimeData()).empty()) {
-    event->acceptProposedAction();
+    AcceptAsCopy(event);
     return;
   }
   event->ignore();
@@ -96,7 +107,7 @@ void ListWidget::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  event->acceptProposedAction();
+  AcceptAsCopy(event);
   QTimer::singleShot(0, this, [this, paths = std::move(paths)]() mutable {
     if (on_drop_files) on_drop_files(std::move(paths));
   });

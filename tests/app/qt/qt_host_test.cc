@@ -47,6 +47,24 @@ TEST(QtSettingsStore, KeepsAnyTextUnderOrganizationAndApplication) {
   EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
+TEST(QtSettingsStore, ADamagedSettingsFileFailsInsteadOfReadingAsEmpty) {
+  const QString file = qEnvironmentVariable("QUILL_TEST_SETTINGS_DIR") +
+                       QStringLiteral("/Tarnwick/Damaged.ini");
+  QDir().mkpath(QFileInfo(file).path());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[General\nSnapshot=\"unterminated\n");
+  f.close();
+  QtSettingsStore store;
+  try {
+    store.GetSetting("Tarnwick", "Damaged", "Snapshot", "");
+    FAIL() << "a damaged file read as a default";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPathFileAccess);
+  }
+  QFile::remove(file);
+}
+
 TEST(OpenSelection, JoinsFolderAndNamesWithNulsUpToTheLimit) {
   EXPECT_EQ(JoinOpenSelection({}), "");
   EXPECT_EQ(JoinOpenSelection({QStringLiteral("/docs/a b.odt")}),
@@ -57,6 +75,14 @@ TEST(OpenSelection, JoinsFolderAndNamesWithNulsUpToTheLimit) {
   EXPECT_EQ(
       JoinOpenSelection({QStringLiteral("/a.odt"), QStringLiteral("/b.odt")}),
       std::string("/\0a.odt\0b.odt", 13));
+  // Names from several folders (a search view) keep their own folders.
+  EXPECT_EQ(JoinOpenSelection({QStringLiteral("/docs/x/a.odt"),
+                               QStringLiteral("/docs/y/b.odt"),
+                               QStringLiteral("/docs/c.odt")}),
+            std::string("/docs\0x/a.odt\0y/b.odt\0c.odt", 27));
+  EXPECT_EQ(JoinOpenSelection(
+                {QStringLiteral("/home/a.odt"), QStringLiteral("/srv/b.odt")}),
+            std::string("/\0home/a.odt\0srv/b.odt", 22));
 
   QStringList many;
   for (int i = 0; i < 2000; ++i) {
