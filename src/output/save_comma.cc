@@ -77,12 +77,18 @@ void SaveListviewAsCommaDelimToFile(ListView& list,
     // The counts are read afresh: the list may have changed while yielding.
     int row_columns = 0;
     trap.Run(118, [&] { row_columns = list.ColumnCount(); });
+    // A row removed while the writer yielded is reported, and leaves no
+    // empty line behind in the file.
+    bool row_read = true;
     for (int c = 1; c <= row_columns; ++c) {
-      trap.Run(120, [&] { line += CellText(list, r, c); });
+      if (!trap.Run(120, [&] { line += CellText(list, r, c); })) {
+        row_read = false;
+      }
       trap.Run(122, [&] {
         if (c != list.ColumnCount()) line += ',';
       });
     }
+    if (!row_read) continue;
     trap.Run(124, [&] {
       if (list.ColumnCount() <= 1 && r != list.RowCount()) line += ',';
     });

@@ -131,8 +131,9 @@ TEST(SaveListviewAsCommaDelimToFile, RowsRemovedMidSaveAreReported) {
   SaveListviewAsCommaDelimToFile(t.results, dir / "out.csv", nullptr,
                                  WriterEnvFor(t.form));
   EXPECT_EQ(ReportLines(t.errors), (std::vector<int>{120, 120}));
-  // The rows read before the clearing are there; the writer finished.
-  EXPECT_EQ(ReadBytes(dir / "out.csv").rfind("a@b.cd,\r\n", 0), 0u);
+  // The row read before the clearing is there, the vanished ones left no
+  // empty lines, and the writer finished.
+  EXPECT_EQ(ReadBytes(dir / "out.csv"), "a@b.cd,\r\n");
 }
 
 }  // namespace
