@@ -34,8 +34,7 @@ void SaveListviewAsCommaDelimToFile(ListView& list,
   if (progress) {
     trap.Run(102, [&] {
       env.Yield();
-      progress->SetValue(1);
-      progress->SetText("Writing file: " + FileNameFromPath(file_name));
+      progress->Show(1, "Writing file: " + FileNameFromPath(file_name));
       env.Yield();
     });
   }
@@ -60,18 +59,8 @@ void SaveListviewAsCommaDelimToFile(ListView& list,
   for (int r = 1; r <= rows; ++r) {
     trap.Run(114, [&] { env.Yield(); });
     if (progress) {
-      trap.Run(116, [&] {
-        env.Yield();
-        const std::int64_t percent =
-            (static_cast<std::int64_t>(rows / 2000) + r) * 100 / rows;
-        progress->SetValue(
-            static_cast<int>(std::min<std::int64_t>(percent, 100)));
-        if (r % 1000 == 0) {
-          progress->SetText("Writing file: " + file_name + " (" +
-                            std::to_string(r) + ")");
-        }
-        env.Yield();
-      });
+      trap.Run(116,
+               [&] { ShowRowProgress(*progress, env, r, rows, file_name); });
     }
     line.clear();
     // The counts are read afresh: the list may have changed while yielding.
@@ -96,18 +85,12 @@ void SaveListviewAsCommaDelimToFile(ListView& list,
   }
 
   if (progress) {
-    trap.Run(128, [&] {
-      progress->SetValue(100);
-      progress->SetText("Done.");
-    });
+    trap.Run(128, [&] { progress->Show(100, "Done."); });
   }
   trap.Run(130, [&] { CloseStream(stream.get()); });
   stream.reset();
   if (progress) {
-    trap.Run(132, [&] {
-      progress->SetValue(0);
-      progress->SetText("Progress Bar");
-    });
+    trap.Run(132, [&] { progress->Show(0, "Progress Bar"); });
   }
 }
 

@@ -30,8 +30,7 @@ void SaveListviewProperlySpaced(ListView& list, const std::string& file_name,
   if (progress) {
     trap.Run(100, [&] {
       env.Yield();
-      progress->SetValue(1);
-      progress->SetText("Writing file: " + name);
+      progress->Show(1, "Writing file: " + name);
       env.Yield();
     });
   }
@@ -59,8 +58,7 @@ void SaveListviewProperlySpaced(ListView& list, const std::string& file_name,
   if (progress) {
     trap.Run(110, [&] {
       env.Yield();
-      progress->SetValue(10);
-      progress->SetText("Writing file: " + name);
+      progress->Show(10, "Writing file: " + name);
       env.Yield();
     });
   }
@@ -78,8 +76,7 @@ void SaveListviewProperlySpaced(ListView& list, const std::string& file_name,
   if (progress) {
     trap.Run(118, [&] {
       env.Yield();
-      progress->SetValue(20);
-      progress->SetText("Writing file: " + name);
+      progress->Show(20, "Writing file: " + name);
       env.Yield();
     });
   }
@@ -103,35 +100,18 @@ void SaveListviewProperlySpaced(ListView& list, const std::string& file_name,
       });
     }
     if (progress) {
-      trap.Run(126, [&] {
-        env.Yield();
-        const std::int64_t percent =
-            (static_cast<std::int64_t>(rows / 2000) + r) * 100 / rows;
-        progress->SetValue(
-            static_cast<int>(std::min<std::int64_t>(percent, 100)));
-        if (r % 1000 == 0) {
-          progress->SetText("Writing file: " + name + " (" + std::to_string(r) +
-                            ")");
-        }
-        env.Yield();
-      });
+      trap.Run(126, [&] { ShowRowProgress(*progress, env, r, rows, name); });
     }
     trap.Run(128, [&] { WriteLineTo(stream.get(), line); });
   }
 
   if (progress) {
-    trap.Run(130, [&] {
-      progress->SetValue(100);
-      progress->SetText("Done.");
-    });
+    trap.Run(130, [&] { progress->Show(100, "Done."); });
   }
   trap.Run(132, [&] { CloseStream(stream.get()); });
   stream.reset();
   if (progress) {
-    trap.Run(134, [&] {
-      progress->SetValue(0);
-      progress->SetText("Progress Bar");
-    });
+    trap.Run(134, [&] { progress->Show(0, "Progress Bar"); });
   }
 }
 

@@ -1,5 +1,8 @@
 #include "output/writer_env.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/form.h"
 #include "platform/cp1252.h"
 #include "platform/error.h"
@@ -13,6 +16,19 @@ WriterEnv WriterEnvFor(const Form1& form) {
   env.dialogs = form.host.dialogs;
   env.caption = form.app_title;
   return env;
+}
+
+void ShowRowProgress(ProgressDisplay& progress, const WriterEnv& env, int row,
+                     int rows, const std::string& name) {
+  env.Yield();
+  const std::int64_t percent =
+      (static_cast<std::int64_t>(rows / 2000) + row) * 100 / rows;
+  progress.SetValue(static_cast<int>(std::min<std::int64_t>(percent, 100)));
+  if (row % 1000 == 0) {
+    progress.SetText("Writing file: " + name + " (" + std::to_string(row) +
+                     ")");
+  }
+  env.Yield();
 }
 
 std::string CellText(const ListView& list, int row, int column) {

@@ -18,6 +18,11 @@ class ProgressDisplay {
   virtual ~ProgressDisplay() = default;
   virtual void SetValue(int percent) = 0;
   virtual void SetText(const std::string& text) = 0;
+
+  void Show(int percent, const std::string& text) {
+    SetValue(percent);
+    SetText(text);
+  }
 };
 
 struct WriterEnv {
@@ -36,6 +41,11 @@ struct WriterEnv {
 
 // The window's host, its title as caption, the real file device.
 WriterEnv WriterEnvFor(const Form1& form);
+
+// A row's step of the progress display: a yield, the share of rows done,
+// every thousandth row counted in the text, another yield.
+void ShowRowProgress(ProgressDisplay& progress, const WriterEnv& env, int row,
+                     int rows, const std::string& name);
 
 // A row's text for column 1, sub-item column - 1 for the others.
 std::string CellText(const ListView& list, int row, int column);
