@@ -11,7 +11,7 @@ DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
 BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
 
-.PHONY: deps bench-deps build test run bench clean screenshot
+.PHONY: deps bench-deps build test run bench clean sanitize screenshot
 
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -44,6 +44,12 @@ run: build
 	  echo "(Start the window with ./$(BUILD_DIR)/quillharrow on a desktop.)"; \
 	  ./$(BUILD_DIR)/quillharrow-cli $(BUILD_DIR)/Samples; \
 	fi
+
+# Every test again under AddressSanitizer and UBSan, in a build of its own.
+sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON -DQUILL_BUILD_BENCH=OFF
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: bench-deps build
 	bench/run.sh $(BUILD_DIR)
