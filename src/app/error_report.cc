@@ -33,7 +33,6 @@ std::string DescribeException(const std::exception& e) {
 }
 
 void Trap::Report(int line, std::string_view description) {
-  ++reports_;
   if (sink_ == nullptr) return;
   try {
     sink_->ShowErrorReport(BuildErrorReportText(description, location_, line));

@@ -55,12 +55,10 @@ class Trap {
 
   void Report(int line, std::string_view description);
   const std::string& location() const { return location_; }
-  int reports() const { return reports_; }
 
  private:
   ErrorSink* sink_;
   std::string location_;
-  int reports_ = 0;
 };
 
 }  // namespace quill
