@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 #include "output/clipboard.h"
 #include "output/save_comma.h"
 #include "output/save_list.h"

@@ -5,8 +5,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/error_report.h"
-#include "app/form.h"
+#include "input/file_system.h"
+#include "model/error_report.h"
+#include "model/form.h"
 #include "platform/error.h"
 #include "samples/samples.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 #include "output/save_comma.h"
 #include "output/save_list.h"
 #include "output/writer_env.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "app/error_report.h"
+#include "model/error_report.h"
 
 namespace quill {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/error_report.h"
-#include "app/form.h"
+#include "model/error_report.h"
+#include "model/form.h"
 #include "extract/extract_email.h"
-#include "extract/wait_seconds.h"
+#include "model/wait_seconds.h"
 #include "office/writer.h"
 
 namespace quill {

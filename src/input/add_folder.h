@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_report.h"
+#include "model/error_report.h"
 #include "platform/host.h"
 
 namespace quill {

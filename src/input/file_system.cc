@@ -181,4 +181,10 @@ ScopedFileSystem::ScopedFileSystem(FileSystem& replacement)
 
 ScopedFileSystem::~ScopedFileSystem() { current = previous_; }
 
+bool PathExists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
 }  // namespace quill

@@ -82,6 +82,9 @@ class ScopedFileSystem {
 
 // Orders names as NTFS lists them: letter case ignored, then byte order so
 // that the order is total.
+// True when the path names an existing file or folder. Never fails.
+bool PathExists(const std::string& path);
+
 bool DesktopNameLess(const std::string& a, const std::string& b);
 
 // Throws the Error that an errno value stands for: EACCES/EPERM give

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/error_report.h"
-#include "app/form.h"
+#include "model/error_report.h"
+#include "model/form.h"
 #include "input/add_folder.h"
 #include "input/normalize_path.h"
 #include "platform/error.h"

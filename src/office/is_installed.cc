@@ -1,7 +1,7 @@
 #include "office/is_installed.h"
 
-#include "app/error_report.h"
-#include "app/form.h"
+#include "model/error_report.h"
+#include "model/form.h"
 #include "office/suite.h"
 
 namespace quill {

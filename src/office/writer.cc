@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/error_report.h"
-#include "extract/wait_seconds.h"
+#include "model/error_report.h"
+#include "model/wait_seconds.h"
 #include "platform/error.h"
 
 namespace quill {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "office/suite.h"
 
 namespace quill {

@@ -2,14 +2,14 @@
 // clearing, and the Delete key.
 #include <string>
 
-#include "app/error_report.h"
-#include "app/form.h"
+#include "model/error_report.h"
+#include "model/form.h"
 #include "output/clipboard.h"
 #include "output/save_comma.h"
 #include "output/save_list.h"
 #include "output/writer_env.h"
 #include "platform/error.h"
-#include "samples/samples.h"
+#include "input/file_system.h"
 
 namespace quill {
 namespace {

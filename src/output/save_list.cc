@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/error_report.h"
+#include "model/error_report.h"
 #include "platform/cp1252.h"
 
 namespace quill {

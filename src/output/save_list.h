@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 #include "output/writer_env.h"
 
 namespace quill {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "platform/cp1252.h"
 #include "platform/error.h"
 

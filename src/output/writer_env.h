@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 #include "output/text_file.h"
 #include "platform/host.h"
 

@@ -6,9 +6,10 @@
 #include <array>
 #include <vector>
 
-#include "app/error_report.h"
 #include "input/add_folder.h"
+#include "input/file_system.h"
 #include "input/utf8.h"
+#include "model/error_report.h"
 #include "platform/error.h"
 
 namespace quill {
@@ -98,12 +99,6 @@ std::string DecodeText(const std::string& text, std::string_view key,
     out += static_cast<char>(v);
   }
   return out;
-}
-
-bool PathExists(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
 }
 
 bool IsInFileList(const ListView& list, const std::string& path) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/form.h"
-#include "app/list_view.h"
+#include "model/form.h"
+#include "model/list_view.h"
 #include "platform/host.h"
 
 namespace quill {
@@ -44,8 +44,5 @@ std::string EncodeText(const std::string& text, std::string_view key,
 // setting) read as "?"; the result may then be any bytes, never a failure.
 std::string DecodeText(const std::string& text, std::string_view key,
                        MessageLoop* loop);
-
-// True when the path names an existing file or folder. Never fails.
-bool PathExists(const std::string& path);
 
 }  // namespace quill

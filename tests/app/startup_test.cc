@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "platform/error.h"
 #include "support/fake_host.h"
 #include "support/fake_office.h"

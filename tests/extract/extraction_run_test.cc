@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/form.h"
-#include "extract/wait_seconds.h"
+#include "model/form.h"
+#include "model/wait_seconds.h"
 #include "support/fake_host.h"
 #include "support/fake_office.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "input/add_folder.h"
 #include "input/faulty_file_system.h"
 #include "input/file_system.h"

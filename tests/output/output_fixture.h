@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 #include "output/writer_env.h"
 #include "support/fake_host.h"
 

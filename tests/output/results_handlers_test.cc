@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "output/output_fixture.h"
 
 namespace quill {

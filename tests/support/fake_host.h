@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/form.h"
-#include "app/list_view.h"
+#include "model/form.h"
+#include "model/list_view.h"
 #include "platform/error.h"
 #include "platform/host.h"
 

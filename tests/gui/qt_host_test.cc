@@ -1,4 +1,4 @@
-#include "app/qt/qt_host.h"
+#include "gui/qt_host.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <string>
 
-#include "app/qt/qt_list_view.h"
+#include "gui/qt_list_view.h"
 #include "platform/error.h"
 
 namespace quill {

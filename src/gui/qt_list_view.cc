@@ -1,4 +1,4 @@
-#include "app/qt/qt_list_view.h"
+#include "gui/qt_list_view.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/qt/main_window.h"
+#include "gui/main_window.h"
 #include "office/builtin_suite.h"
 #include "samples/samples.h"
 

@@ -1,11 +1,11 @@
-#include "app/list_gestures.h"
+#include "model/list_gestures.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "support/fake_host.h"
 
 namespace quill {

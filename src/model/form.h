@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 #include "platform/host.h"
 
 namespace quill {

@@ -1,7 +1,7 @@
-#include "app/list_gestures.h"
+#include "model/list_gestures.h"
 
-#include "app/form.h"
-#include "app/list_view.h"
+#include "model/form.h"
+#include "model/list_view.h"
 
 namespace quill {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/list_view.h"
+#include "model/list_view.h"
 
 namespace quill {
 

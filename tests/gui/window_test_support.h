@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/qt/main_window.h"
+#include "gui/main_window.h"
 #include "support/fake_host.h"
 #include "support/fake_office.h"
 

@@ -1,4 +1,4 @@
-#include "app/qt/main_window.h"
+#include "gui/main_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/error_report.h"
-#include "app/list_gestures.h"
+#include "model/error_report.h"
+#include "model/list_gestures.h"
 #include "app/startup.h"
 
 namespace quill {

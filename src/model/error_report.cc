@@ -1,4 +1,4 @@
-#include "app/error_report.h"
+#include "model/error_report.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/form.h"
+#include "model/form.h"
 #include "office/is_installed.h"
 #include "office/suite.h"
 #include "platform/error.h"

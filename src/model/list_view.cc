@@ -1,4 +1,4 @@
-#include "app/list_view.h"
+#include "model/list_view.h"
 
 #include "platform/error.h"
 

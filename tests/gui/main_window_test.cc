@@ -1,4 +1,4 @@
-#include "app/qt/main_window.h"
+#include "gui/main_window.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/window_test_support.h"
+#include "gui/window_test_support.h"
 
 namespace quill {
 namespace {

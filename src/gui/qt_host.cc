@@ -1,4 +1,4 @@
-#include "app/qt/qt_host.h"
+#include "gui/qt_host.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/error_report.h"
+#include "model/error_report.h"
 #include "platform/error.h"
 
 namespace quill {

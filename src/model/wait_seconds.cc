@@ -1,4 +1,4 @@
-#include "extract/wait_seconds.h"
+#include "model/wait_seconds.h"
 
 #include <algorithm>
 

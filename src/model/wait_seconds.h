@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form.h"
+#include "model/form.h"
 
 namespace quill {
 
