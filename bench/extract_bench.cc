@@ -13,10 +13,10 @@
 namespace {
 
 std::string MakeText(bool dense, size_t bytes) {
-  static const char* kWords[] = {"the",     "quarterly", "report",  "was",
-                                 "sent",    "to",        "every",   "member",
-                                 "of",      "committee", "before",  "Monday,",
-                                 "(draft)", "and",       "notes:",  "pages"};
+  static const char* kWords[] = {"the",     "quarterly", "report", "was",
+                                 "sent",    "to",        "every",  "member",
+                                 "of",      "committee", "before", "Monday,",
+                                 "(draft)", "and",       "notes:", "pages"};
   std::mt19937 rng(7);
   std::string text;
   text.reserve(bytes + 64);
@@ -40,9 +40,9 @@ double MegabytesPerSecond(const std::string& text, size_t* found_count) {
     quill::AddressSet found;
     auto start = std::chrono::steady_clock::now();
     auto addresses = quill::ExtractEmailToArray(text, found);
-    double seconds = std::chrono::duration<double>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
     *found_count = addresses.size();
     best = std::max(best, text.size() / 1e6 / seconds);
   }

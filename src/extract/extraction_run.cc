@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "extract/extract_email.h"
 #include "model/error_report.h"
 #include "model/form.h"
-#include "extract/extract_email.h"
 #include "model/wait_seconds.h"
 #include "office/writer.h"
 

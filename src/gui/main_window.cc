@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/startup.h"
 #include "model/error_report.h"
 #include "model/list_gestures.h"
-#include "app/startup.h"
 
 namespace quill {
 

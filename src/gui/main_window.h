@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "model/form.h"
 #include "gui/qt_host.h"
 #include "gui/qt_list_view.h"
+#include "model/form.h"
 #include "office/is_installed.h"
 
 namespace quill {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "model/error_report.h"
-#include "model/form.h"
 #include "input/add_folder.h"
 #include "input/normalize_path.h"
+#include "model/error_report.h"
+#include "model/form.h"
 #include "platform/error.h"
 
 namespace quill {

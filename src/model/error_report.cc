@@ -28,7 +28,8 @@ std::string BuildErrorReportText(std::string_view description,
 }
 
 std::string DescribeException(const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "Out of memory";
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
+    return "Out of memory";
   return e.what();
 }
 

@@ -78,7 +78,8 @@ std::string PathFromFileUrl(const std::string& url) {
 
 std::shared_ptr<ServiceManager> BuiltinOfficeSuite::CreateServiceManager(
     const std::string& class_name) {
-  if (class_name != "com.sun.star.ServiceManager") Raise(kErrCannotCreateObject);
+  if (class_name != "com.sun.star.ServiceManager")
+    Raise(kErrCannotCreateObject);
   return std::make_shared<BuiltinServiceManager>(limits_);
 }
 

@@ -46,7 +46,8 @@ class ServiceManager {
  public:
   virtual ~ServiceManager() = default;
   // Only "com.sun.star.frame.Desktop" is asked for.
-  virtual std::shared_ptr<Desktop> createInstance(const std::string& service) = 0;
+  virtual std::shared_ptr<Desktop> createInstance(
+      const std::string& service) = 0;
   virtual PropertyValue Bridge_GetStruct(const std::string& type_name) = 0;
 };
 

@@ -58,7 +58,8 @@ std::string ReturnDocumentString(Form1& form, const std::string& path) {
     document = Require(desktop).loadComponentFromURL(DocumentUrl(path),
                                                      "_hidden", 0, args);
   });
-  trap.Run(106, [&] { text = Require(Require(document).getText()).getString(); });
+  trap.Run(106,
+           [&] { text = Require(Require(document).getText()).getString(); });
   trap.Run(108, [&] { WaitSeconds(form, form.pause_seconds); });
   trap.Run(110, [&] { Require(document).close(false); });
   return text;

@@ -2,6 +2,7 @@
 // clearing, and the Delete key.
 #include <string>
 
+#include "input/file_system.h"
 #include "model/error_report.h"
 #include "model/form.h"
 #include "output/clipboard.h"
@@ -9,7 +10,6 @@
 #include "output/save_list.h"
 #include "output/writer_env.h"
 #include "platform/error.h"
-#include "input/file_system.h"
 
 namespace quill {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "input/file_system.h"
 #include "model/error_report.h"
 #include "output/save_list.h"
-#include "input/file_system.h"
 
 namespace quill {
 

@@ -25,14 +25,16 @@ struct Case {
 
 TEST(ExtractEmailToArray, FindsWhatTheRulesAllowAndNothingElse) {
   const Case cases[] = {
-      {"closing period dropped, case kept", "Write to First.Last@Example.COM.",
+      {"closing period dropped, case kept",
+       "Write to First.Last@Example.COM.",
        {"First.Last@Example.COM"}},
       {"angle brackets", "Mail <a@example.org>", {"a@example.org"}},
       {"parentheses", "(b@example.org)", {"b@example.org"}},
       {"double quotes", "\"c@example.org\"", {"c@example.org"}},
       {"single quotes", "'d@example.org'", {"d@example.org"}},
       {"scheme and colon", "mailto:e@example.org", {"e@example.org"}},
-      {"trailing comma and semicolon", "f@example.org, g@example.org;",
+      {"trailing comma and semicolon",
+       "f@example.org, g@example.org;",
        {"f@example.org", "g@example.org"}},
       {"plus tag fails", "first.last+tag@example.org", {}},
       {"bracketed literal loses its brackets", "user@[192.168.0.1]", {}},
@@ -40,20 +42,25 @@ TEST(ExtractEmailToArray, FindsWhatTheRulesAllowAndNothingElse) {
       {"one-letter last label", "ab@example.c", {}},
       {"trailing hyphen", "sales@example.org-", {}},
       {"two periods: only one dropped", "x@example.org..", {}},
-      {"comma joins two", "one@example.org,two@example.org",
+      {"comma joins two",
+       "one@example.org,two@example.org",
        {"one@example.org", "two@example.org"}},
-      {"CR LF separates", "a@example.org\r\nb@example.org",
+      {"CR LF separates",
+       "a@example.org\r\nb@example.org",
        {"a@example.org", "b@example.org"}},
-      {"tab separates", "a@example.org\tb@example.org",
+      {"tab separates",
+       "a@example.org\tb@example.org",
        {"a@example.org", "b@example.org"}},
-      {"lone CR separates", "a@example.org\rb@example.org",
+      {"lone CR separates",
+       "a@example.org\rb@example.org",
        {"a@example.org", "b@example.org"}},
       {"lone LF does not", "see\nlost@example.org", {}},
       {"LF after CR LF stays in the word", "x\r\n\nlost@example.org", {}},
       {"typographic quotes stay", "\u201cq@example.org\u201d", {}},
       {"no at sign", "nothing to see. here", {}},
       {"empty", "", {}},
-      {"underscore and hyphen start", "_a@x-y.example.org -b@example.org",
+      {"underscore and hyphen start",
+       "_a@x-y.example.org -b@example.org",
        {"_a@x-y.example.org", "-b@example.org"}},
       {"period cannot start", ".a@example.org", {}},
       {"non-ASCII fails", "jos\u00e9@example.org", {}},
@@ -110,8 +117,8 @@ TEST(ExtractEmailToArray, OnePassScanMatchesCleanThenSplit) {
     std::vector<std::string> expected;
     for (std::string w : ExtractAtPeriodWords(ReplacePunctuation(text))) {
       if (w.back() == '.') w.pop_back();
-      if (w.find('@') != std::string::npos && w.find('.') != std::string::npos &&
-          IsValidEmailAddress(w)) {
+      if (w.find('@') != std::string::npos &&
+          w.find('.') != std::string::npos && IsValidEmailAddress(w)) {
         expected.push_back(w);
       }
     }
@@ -135,12 +142,14 @@ TEST(IsValidEmailAddress, AgreesWithEcmaScriptRegex) {
                              std::regex::ECMAScript);
   const std::string alphabet = "aZz09_-.@[]1255249.x\n+\xc3\xa9 ";
   std::mt19937 rng(20261213);
-  std::vector<std::string> candidates = {
-      "a@[1.2.3.4]",   "a@[255.255.255.255]", "a@[256.1.1.1]",
-      "a@[01.2.3.4]",  "a@b.c1",              "a@b.co",
-      "a@b.co\n",      "a@b..co",             "a@-.co",
-      "a@[1.2.3.4",    "a@1.2.3.4]",          "a.@b.co",
-      "a@b.co.uk",     "-@b.co",              "a@[1.2.3.co"};
+  std::vector<std::string> candidates = {"a@[1.2.3.4]",   "a@[255.255.255.255]",
+                                         "a@[256.1.1.1]", "a@[01.2.3.4]",
+                                         "a@b.c1",        "a@b.co",
+                                         "a@b.co\n",      "a@b..co",
+                                         "a@-.co",        "a@[1.2.3.4",
+                                         "a@1.2.3.4]",    "a.@b.co",
+                                         "a@b.co.uk",     "-@b.co",
+                                         "a@[1.2.3.co"};
   for (int i = 0; i < 20000; ++i) {
     std::string s;
     int length = 3 + rng() % 14;

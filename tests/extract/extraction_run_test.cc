@@ -40,9 +40,8 @@ TEST_F(RunTest, AppendsNewAddressesInFileOrderAndSaysDone) {
   AddDocument("/d/two.odt", "sales@example.com\r\nb@example.net");
   AddDocument("/d/none.odt", "no addresses here");
   PushButton7_Click(t.form);
-  EXPECT_EQ(t.results.Texts(),
-            (Texts{"kept@example.org", "Sales@Example.com", "a@example.org",
-                   "b@example.net"}));
+  EXPECT_EQ(t.results.Texts(), (Texts{"kept@example.org", "Sales@Example.com",
+                                      "a@example.org", "b@example.net"}));
   EXPECT_EQ(Messages(), Texts{"Done."});
   EXPECT_EQ(t.pointer.value, kPointerDefault);
   EXPECT_EQ(std::count(t.pointer.history.begin(), t.pointer.history.end(),

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "model/form.h"
 #include "input/add_folder.h"
 #include "input/faulty_file_system.h"
 #include "input/file_system.h"
+#include "model/form.h"
 #include "platform/error.h"
 #include "support/fake_host.h"
 #include "support/temp_tree.h"

@@ -61,8 +61,9 @@ TEST_F(WriterTest, UnreachableSuiteReportsEveryStepButThePause) {
   ASSERT_EQ(t.errors.reports.size(), 5u);
   const char* lines[] = {"100", "102", "104", "106", "110"};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_NE(t.errors.reports[i].find("at line " + std::string(lines[i]) + "\r\r"),
-              std::string::npos)
+    EXPECT_NE(
+        t.errors.reports[i].find("at line " + std::string(lines[i]) + "\r\r"),
+        std::string::npos)
         << i;
   }
   // The load step was abandoned inside MakePropertyValue, before any load.

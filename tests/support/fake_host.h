@@ -39,7 +39,8 @@ class ScriptedLoop : public MessageLoop {
   }
   // Runs `action` at pass number `pass` (counting from 1).
   void At(int pass, std::function<void()> action) {
-    while (static_cast<int>(actions.size()) < pass - passes) actions.push_back(nullptr);
+    while (static_cast<int>(actions.size()) < pass - passes)
+      actions.push_back(nullptr);
     actions[pass - passes - 1] = std::move(action);
   }
   int passes = 0;
@@ -91,7 +92,9 @@ class ScriptedDialogs : public Dialogs {
   }
   void ShowOpen(FileDialogState& state) override {
     open_states.push_back(state);
-    if (open_throws) throw Error(kErrDialogBufferTooSmall, DescribeError(kErrDialogBufferTooSmall));
+    if (open_throws)
+      throw Error(kErrDialogBufferTooSmall,
+                  DescribeError(kErrDialogBufferTooSmall));
     state.file_name = Pop(open_results);
   }
   void ShowSave(FileDialogState& state) override {

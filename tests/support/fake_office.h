@@ -52,7 +52,8 @@ class FakeOfficeSuite : public office::OfficeSuite {
       return std::make_shared<Text>(suite, text);
     }
     void close(bool deliver) override {
-      suite->calls.push_back(std::string("close ") + (deliver ? "true" : "false"));
+      suite->calls.push_back(std::string("close ") +
+                             (deliver ? "true" : "false"));
     }
     FakeOfficeSuite* suite;
     std::string text;
@@ -66,18 +67,21 @@ class FakeOfficeSuite : public office::OfficeSuite {
                          std::to_string(flags);
       for (const auto& a : args) {
         call += " " + a.Name + "=";
-        if (auto* b = std::get_if<bool>(&a.Value)) call += *b ? "true" : "false";
+        if (auto* b = std::get_if<bool>(&a.Value))
+          call += *b ? "true" : "false";
       }
       suite->calls.push_back(call);
       auto it = suite->documents.find(url);
-      if (it == suite->documents.end()) throw Error(kErrAutomation, suite->load_failure);
+      if (it == suite->documents.end())
+        throw Error(kErrAutomation, suite->load_failure);
       return std::make_shared<Doc>(suite, it->second);
     }
     FakeOfficeSuite* suite;
   };
   struct Manager : office::ServiceManager {
     explicit Manager(FakeOfficeSuite* s) : suite(s) {}
-    std::shared_ptr<office::Desktop> createInstance(const std::string& name) override {
+    std::shared_ptr<office::Desktop> createInstance(
+        const std::string& name) override {
       suite->calls.push_back("createInstance " + name);
       return std::make_shared<Desk>(suite);
     }
