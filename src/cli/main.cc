@@ -2,6 +2,7 @@
 // the window.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "extract/extract_email.h"
-#include "office/document_reader.h"
+#include "office/text_source.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ int main(int argc, char** argv) {
   bool any_failed = false;
   bool first_document = true;
   AddressSet found;
+  std::unique_ptr<office::TextSource> source = office::MakeTextSource({});
   for (const std::string& path : files) {
-    office::ReadResult read = office::ReadDocumentText(path);
+    office::ReadResult read = source->Read(path);
     if (!read) {
       Complain(path + ": " + read.description);
       any_failed = true;
