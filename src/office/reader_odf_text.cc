@@ -141,6 +141,7 @@ struct OdfTextCollector::State {
     // outside files unread and entity expansion bombs harmless.
     XML_SetEntityDeclHandler(parser, &State::OnEntityDecl);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    EnableReparseDeferral(parser);
     body.out = &text;
     sink = body;
   }
@@ -152,6 +153,7 @@ struct OdfTextCollector::State {
     if (status == ReadStatus::kOk) {
       status = why;
       description = std::move(what);
+      refused = true;
     }
     XML_StopParser(parser, XML_FALSE);
   }
@@ -162,8 +164,21 @@ struct OdfTextCollector::State {
              std::to_string(limits.max_text_bytes >> 20) + " MiB.");
   }
 
+  // The limit holds for all the text kept: the body and every tracked
+  // deletion waiting to be put back.
+  std::uint64_t TextKept() const {
+    std::uint64_t kept = text.size() + deletion_bytes;
+    if (deletion_depth) kept += sink.out->size() - deletion_start;
+    return kept;
+  }
+
+  std::uint64_t Room() const {
+    return limits.max_text_bytes -
+           std::min<std::uint64_t>(limits.max_text_bytes, TextKept());
+  }
+
   void CheckTextSize() {
-    if (sink.out->size() > limits.max_text_bytes) TextTooLarge();
+    if (TextKept() > limits.max_text_bytes) TextTooLarge();
   }
 
   void BeginParagraph() {
@@ -316,9 +331,7 @@ struct OdfTextCollector::State {
         count = std::strtoull(c, nullptr, 10);
       }
       // A huge count must hit the text limit, not exhaust memory first.
-      if (count >
-          limits.max_text_bytes - std::min<std::uint64_t>(limits.max_text_bytes,
-                                                          sink.out->size())) {
+      if (count > Room()) {
         TextTooLarge();
         return;
       }
@@ -339,6 +352,10 @@ struct OdfTextCollector::State {
       if (!id) return;
       auto found = deletions.find(id);
       if (found == deletions.end() || found->second.empty()) return;
+      if (found->second.size() > Room()) {
+        TextTooLarge();
+        return;
+      }
       AppendControl(found->second);
     }
   }
@@ -444,10 +461,7 @@ struct OdfTextCollector::State {
     if (repeat.out != sink.out) return;
     std::string copy = sink.out->substr(repeat.start);
     if (!copy.starts_with("\r\n")) copy.insert(0, "\r\n");
-    std::uint64_t room =
-        limits.max_text_bytes -
-        std::min<std::uint64_t>(limits.max_text_bytes, sink.out->size());
-    if ((repeat.count - 1) > room / copy.size()) {
+    if ((repeat.count - 1) > Room() / copy.size()) {
       TextTooLarge();
       return;
     }
@@ -467,6 +481,7 @@ struct OdfTextCollector::State {
     if (local == "deletion" && !deletion_depth && !region_id.empty()) {
       deletion_depth = depth;
       deletion_sink.out = &deletions[region_id];
+      deletion_start = deletion_sink.out->size();
       deletion_sink.has_paragraph = false;
       body = sink;
       sink = deletion_sink;
@@ -513,6 +528,7 @@ struct OdfTextCollector::State {
     if (skip_depth == depth) skip_depth = 0;
     if (paragraph_depth == depth) paragraph_depth = 0;
     if (deletion_depth == depth) {
+      deletion_bytes += sink.out->size() - deletion_start;
       deletion_depth = 0;
       sink = body;
     }
@@ -571,12 +587,15 @@ struct OdfTextCollector::State {
   std::size_t citation_start = 0;
   ReadStatus status = ReadStatus::kOk;
   std::string description;
+  bool refused = false;  // stopped by a rule of the reader, not by bad XML
   std::string text;
   Sink body;
   Sink sink;
   Sink deletion_sink;
   std::unordered_map<std::string, std::string> deletions;
   std::string region_id;
+  std::uint64_t deletion_bytes = 0;  // in deletions, the current one aside
+  std::size_t deletion_start = 0;    // where the current deletion began
   int depth = 0;
   int skip_depth = 0;
   int body_depth = 0;
@@ -630,6 +649,8 @@ const std::string& OdfTextCollector::description() const {
 }
 
 bool OdfTextCollector::saw_root() const { return state_->saw_root; }
+
+bool OdfTextCollector::refused() const { return state_->refused; }
 
 bool OdfTextCollector::root_is_flat_document() const {
   return state_->root_is_document;
