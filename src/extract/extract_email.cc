@@ -3,7 +3,10 @@
 #include <re2/re2.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 
 #include "model/error_report.h"
 
@@ -73,6 +76,77 @@ const RE2& AddressPattern() {
 
 }  // namespace
 
+std::uint64_t AddressSet::Hash(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
+void AddressSet::PrefetchSlot(std::uint64_t hash) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+void AddressSet::PrefetchKey(std::uint64_t hash) const {
+  if (slots_.empty()) return;
+  std::uint64_t slot = slots_[hash & (slots_.size() - 1)];
+  if (slot != 0 && (slot >> kOffsetBits) == hash >> kOffsetBits) {
+    __builtin_prefetch(arena_.data() + (slot & kOffsetMask) - 1);
+  }
+}
+
+std::string_view AddressSet::KeyAt(std::uint64_t slot) const {
+  std::size_t offset = static_cast<std::size_t>((slot & kOffsetMask) - 1);
+  std::uint32_t length;
+  std::memcpy(&length, arena_.data() + offset, sizeof length);
+  return std::string_view(arena_.data() + offset + sizeof length, length);
+}
+
+std::size_t AddressSet::Find(std::string_view key, std::uint64_t hash) const {
+  std::size_t mask = slots_.size() - 1;
+  std::uint64_t tag = hash >> kOffsetBits;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    std::uint64_t slot = slots_[i];
+    if (slot == 0) return i;
+    if ((slot >> kOffsetBits) == tag && KeyAt(slot) == key) return i;
+  }
+}
+
+bool AddressSet::contains(std::string_view key) const {
+  return !slots_.empty() && slots_[Find(key, Hash(key))] != 0;
+}
+
+void AddressSet::Grow() {
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+  std::size_t mask = slots_.size() - 1;
+  for (std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    std::size_t i = Hash(KeyAt(slot)) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+std::pair<std::string_view, bool> AddressSet::insert(std::string_view key,
+                                                     std::uint64_t hash) {
+  // At most half full, so that probes stay short.
+  if ((size_ + 1) * 2 > slots_.size()) Grow();
+  if (key.size() > UINT32_MAX) throw std::length_error("address too long");
+  std::size_t i = Find(key, hash);
+  if (slots_[i] != 0) return {KeyAt(slots_[i]), false};
+  std::uint64_t offset = arena_.size();
+  auto length = static_cast<std::uint32_t>(key.size());
+  arena_.append(reinterpret_cast<const char*>(&length), sizeof length);
+  arena_.append(key);
+  slots_[i] = (hash >> kOffsetBits) << kOffsetBits | (offset + 1);
+  ++size_;
+  return {KeyAt(slots_[i]), true};
+}
+
+void AddressSet::clear() {
+  slots_.clear();
+  arena_.clear();
+  size_ = 0;
+}
+
 std::string ReplacePunctuation(std::string text) {
   for (char& c : text) {
     if (kIsPunctuation[static_cast<unsigned char>(c)]) c = ' ';
@@ -109,22 +183,41 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
     Trap split(errors, ErrorLocation("ExtractEmail1", "ExtractAtPeriodWords"));
     split.Run(100, [&] { CollectAtPeriodWords<true>(text, words); });
   });
-  for (std::string_view word : words) {
+  // Dense text looks up the run's set for nearly every word, and each lookup
+  // misses the cache twice: start both misses a few words ahead.
+  constexpr std::size_t kAhead = 16;
+  std::array<std::uint64_t, kAhead> ahead_hash{};
+  std::string ahead;
+  auto lower_hash = [&](std::string_view word, std::string& out) {
+    if (!word.empty() && word.back() == '.') word.remove_suffix(1);
+    out.assign(word);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return AddressSet::Hash(out);
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string_view word = words[i];
     trap.Run(104, [&] {
       if (loop != nullptr) loop->DoEvents();
     });
     trap.Run(106, [&] {
+      if (i + kAhead < words.size()) {
+        std::uint64_t hash = lower_hash(words[i + kAhead], ahead);
+        ahead_hash[(i + kAhead) % kAhead] = hash;
+        found.PrefetchSlot(hash);
+      }
+      if (i + kAhead / 2 >= kAhead && i + kAhead / 2 < words.size()) {
+        found.PrefetchKey(ahead_hash[(i + kAhead / 2) % kAhead]);
+      }
       if (!word.empty() && word.back() == '.') word.remove_suffix(1);
       if (word.find('@') == std::string_view::npos ||
           word.find('.') == std::string_view::npos) {
         return;
       }
       if (!IsValidEmailAddress(word)) return;
-      lower.assign(word);
-      for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
-      if (!found.insert(lower).second) return;
+      std::uint64_t hash = lower_hash(word, lower);
+      if (!found.insert(lower, hash).second) return;
       result.emplace_back(word);
     });
   }

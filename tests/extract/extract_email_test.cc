@@ -169,3 +169,33 @@ TEST(IsValidEmailAddress, AgreesWithEcmaScriptRegex) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// The set grows past its first table many times; every key stays findable
+// and each is new exactly once, whatever its length.
+TEST(AddressSet, KeepsEveryKeyAcrossGrowthAndClears) {
+  AddressSet set;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 20000; ++i) {
+    keys.push_back("user" + std::to_string(i) + "@example" +
+                   std::string(i % 50, 'x') + ".org");
+  }
+  keys.push_back("");
+  for (const std::string& key : keys) EXPECT_TRUE(set.insert(key).second);
+  EXPECT_EQ(set.size(), keys.size());
+  for (const std::string& key : keys) {
+    auto [stored, fresh] = set.insert(key);
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(stored, key);
+  }
+  EXPECT_FALSE(set.contains("user20000@example.org"));
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  EXPECT_EQ(set.count(keys[7]), 0u);
+  EXPECT_TRUE(set.insert(keys[7]).second);
+}
+
+}  // namespace
+}  // namespace quill
