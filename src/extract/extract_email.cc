@@ -1,7 +1,6 @@
 #include "extract/extract_email.h"
 
-#include <re2/re2.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -61,17 +60,42 @@ void CollectAtPeriodWords(std::string_view text, std::vector<Word>& words) {
   }
 }
 
-const RE2& AddressPattern() {
-  // Latin-1 so that every byte is one character, as the pattern's ASCII
-  // classes expect; any byte outside them fails the match.
-  static const RE2* pattern = [] {
-    RE2::Options options;
-    options.set_encoding(RE2::Options::EncodingLatin1);
-    options.set_log_errors(false);
-    options.set_max_mem(64 << 20);
-    return new RE2(std::string(kAddressPattern), options);
-  }();
-  return *pattern;
+// The pattern, judged by hand: it is regular and its parts meet at fixed
+// characters, so one pass decides it (RE2 took a lock and a DFA walk for
+// every word, the largest cost on address-dense text).
+bool IsLocalStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+bool IsLocalChar(unsigned char c) { return IsLocalStart(c) || c == '.'; }
+bool IsLabelChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '-';
+}
+bool IsLetter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// 0 to 255 without a leading zero.
+bool IsOctet(std::string_view s) {
+  if (s.empty() || s.size() > 3) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  if (s.size() > 1 && s[0] == '0') return false;
+  int value = 0;
+  for (char c : s) value = value * 10 + (c - '0');
+  return value <= 255;
+}
+
+// What follows the last dot: two letters or more, or an octet and "]".
+bool IsTopLevel(std::string_view s) {
+  if (s.size() >= 2 && std::all_of(s.begin(), s.end(), [](char c) {
+        return IsLetter(static_cast<unsigned char>(c));
+      })) {
+    return true;
+  }
+  return s.size() >= 2 && s.back() == ']' && IsOctet(s.substr(0, s.size() - 1));
 }
 
 }  // namespace
@@ -163,7 +187,50 @@ std::vector<std::string> ExtractAtPeriodWords(std::string_view text,
 }
 
 bool IsValidEmailAddress(std::string_view candidate) {
-  return RE2::FullMatch(candidate, AddressPattern());
+  // The local part: everything before the one "@" (no other character of
+  // the pattern is an "@").
+  std::size_t at = candidate.find('@');
+  if (at == 0 || at == std::string_view::npos) return false;
+  if (!IsLocalStart(static_cast<unsigned char>(candidate[0]))) return false;
+  for (std::size_t i = 1; i < at; ++i) {
+    if (!IsLocalChar(static_cast<unsigned char>(candidate[i]))) return false;
+  }
+  std::string_view domain = candidate.substr(at + 1);
+  // Both forms end in a dot and then the top level, which holds no dot.
+  std::size_t last_dot = domain.rfind('.');
+  if (last_dot == std::string_view::npos) return false;
+  if (!IsTopLevel(domain.substr(last_dot + 1))) return false;
+  std::string_view head = domain.substr(0, last_dot);
+  if (!head.empty() && head[0] == '[') {
+    // "[" and three octets, each followed by a dot.
+    head.remove_prefix(1);
+    for (int i = 0; i < 3; ++i) {
+      std::size_t dot = head.find('.');
+      if (i < 2) {
+        if (dot == std::string_view::npos || !IsOctet(head.substr(0, dot))) {
+          return false;
+        }
+        head.remove_prefix(dot + 1);
+      } else if (dot != std::string_view::npos || !IsOctet(head)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // One label or more, each followed by a dot.
+  if (head.empty()) return false;
+  std::size_t label = 0;
+  for (char ch : head) {
+    if (ch == '.') {
+      if (label == 0) return false;
+      label = 0;
+    } else if (IsLabelChar(static_cast<unsigned char>(ch))) {
+      ++label;
+    } else {
+      return false;
+    }
+  }
+  return label > 0;
 }
 
 std::vector<std::string> ExtractEmailToArray(std::string_view text,

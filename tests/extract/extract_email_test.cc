@@ -157,6 +157,16 @@ TEST(IsValidEmailAddress, AgreesWithEcmaScriptRegex) {
     candidates.push_back(s);
     // Bias towards well-formed shapes so both answers are exercised.
     candidates.push_back("ab" + s.substr(0, 2) + "@x" + s.substr(2) + ".org");
+    // And pieces the pattern is made of, near its edges.
+    static const char* const kPieces[] = {
+        "a",   "Z9", "_",  "-",   ".",   "@",   "[",      "]",  "0",
+        "00",  "1",  "25", "255", "256", "249", "199",    "1a", "com",
+        "x-y", "..", "co", "c",   "4]",  "01]", "[1.2.3."};
+    std::string built = rng() % 2 ? "ab@" : "";
+    for (int j = 2 + rng() % 9; j > 0; --j) {
+      built += kPieces[rng() % std::size(kPieces)];
+    }
+    candidates.push_back(built);
   }
   int accepted = 0;
   for (const std::string& s : candidates) {
