@@ -241,7 +241,6 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
   std::vector<std::string> result;
   // Views into `text`, which outlives them.
   std::vector<std::string_view> words;
-  std::string lower;
   // Cleaning and splitting in one pass: a punctuation character splits
   // exactly as the space it would become, and no word keeps one, so the
   // words come out the same without a cleaned copy of the whole text. The
@@ -251,17 +250,29 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
     split.Run(100, [&] { CollectAtPeriodWords<true>(text, words); });
   });
   // Dense text looks up the run's set for nearly every word, and each lookup
-  // misses the cache twice: start both misses a few words ahead.
+  // misses the cache twice: each word's lower-case form and hash are made
+  // a few words ahead, and both misses started then. Only hints: a word is
+  // judged as if alone.
   constexpr std::size_t kAhead = 16;
-  std::array<std::uint64_t, kAhead> ahead_hash{};
-  std::string ahead;
-  auto lower_hash = [&](std::string_view word, std::string& out) {
+  struct Ahead {
+    std::size_t word = SIZE_MAX;  // which word this entry was made for
+    std::string lower;
+    std::uint64_t hash = 0;
+  };
+  std::array<Ahead, 2 * kAhead> ring;
+  auto prepare = [&](std::size_t j) -> Ahead& {
+    Ahead& entry = ring[j % ring.size()];
+    if (entry.word == j) return entry;
+    std::string_view word = words[j];
     if (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    out.assign(word);
-    for (char& c : out) {
+    entry.word = SIZE_MAX;
+    entry.lower.assign(word);
+    for (char& c : entry.lower) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return AddressSet::Hash(out);
+    entry.hash = AddressSet::Hash(entry.lower);
+    entry.word = j;
+    return entry;
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string_view word = words[i];
@@ -270,12 +281,10 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
     });
     trap.Run(106, [&] {
       if (i + kAhead < words.size()) {
-        std::uint64_t hash = lower_hash(words[i + kAhead], ahead);
-        ahead_hash[(i + kAhead) % kAhead] = hash;
-        found.PrefetchSlot(hash);
+        found.PrefetchSlot(prepare(i + kAhead).hash);
       }
-      if (i + kAhead / 2 >= kAhead && i + kAhead / 2 < words.size()) {
-        found.PrefetchKey(ahead_hash[(i + kAhead / 2) % kAhead]);
+      if (i + kAhead / 2 < words.size()) {
+        found.PrefetchKey(prepare(i + kAhead / 2).hash);
       }
       if (!word.empty() && word.back() == '.') word.remove_suffix(1);
       if (word.find('@') == std::string_view::npos ||
@@ -283,8 +292,8 @@ std::vector<std::string> ExtractEmailToArray(std::string_view text,
         return;
       }
       if (!IsValidEmailAddress(word)) return;
-      std::uint64_t hash = lower_hash(word, lower);
-      if (!found.insert(lower, hash).second) return;
+      Ahead& entry = prepare(i);
+      if (!found.insert(entry.lower, entry.hash).second) return;
       result.emplace_back(word);
     });
   }
