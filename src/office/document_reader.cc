@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "office/reader_docx.h"
 #include "office/reader_odf_text.h"
 #include "office/reader_plain_text.h"
 
@@ -202,8 +203,8 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
 
   zip_int64_t content = zip_name_locate(zip.get(), "content.xml", 0);
   if (content < 0) {
-    if (zip_name_locate(zip.get(), "word/document.xml", 0) >= 0) {
-      return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));
+    if (internal::IsOpcPackage(zip.get())) {
+      return internal::ReadWordPackage(zip.get(), limits);
     }
     return Fail(ReadStatus::kNotADocument,
                 "This zip archive is not a text document: it has no "
