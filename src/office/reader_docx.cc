@@ -25,7 +25,7 @@ std::string MiB(std::uint64_t bytes) {
 
 // The vocabularies that matter here. Both the transitional and the strict
 // WordprocessingML namespaces name the same elements.
-enum class Ns { kOther, kW, kMc, kMath, kRel, kTypes };
+enum class Ns { kOther, kW, kMc, kMath, kRel, kTypes, kXml };
 
 Ns NamespaceOf(std::string_view uri) {
   if (uri == "http://schemas.openxmlformats.org/wordprocessingml/2006/main" ||
@@ -45,6 +45,7 @@ Ns NamespaceOf(std::string_view uri) {
   if (uri == "http://schemas.openxmlformats.org/package/2006/content-types") {
     return Ns::kTypes;
   }
+  if (uri == "http://www.w3.org/XML/1998/namespace") return Ns::kXml;
   return Ns::kOther;
 }
 
@@ -357,49 +358,6 @@ std::string ContentTypeOf(zip_t* zip, const std::string& part,
   return by_override.empty() ? by_default : by_override;
 }
 
-// Footnote and endnote numbering from the settings part.
-void ReadNoteSettings(zip_t* zip, const std::string& name,
-                      const ReadLimits& limits, NoteNumbering* footnotes,
-                      NoteNumbering* endnotes) {
-  NoteNumbering* current = nullptr;
-  int current_depth = 0;
-  XmlScan scan(
-      limits,
-      [&](Name n, const XML_Char** attrs, int depth) {
-        if (n.ns != Ns::kW) return;
-        if (depth == 2 && n.local == "footnotePr") {
-          current = footnotes;
-          current_depth = depth;
-        } else if (depth == 2 && n.local == "endnotePr") {
-          current = endnotes;
-          current_depth = depth;
-        } else if (current && depth == current_depth + 1) {
-          auto* val = Attribute(attrs, Ns::kW, "val");
-          if (!val) return;
-          if (n.local == "numFmt") current->format = val;
-          if (n.local == "numStart") current->start = std::atoi(val);
-        }
-      },
-      [&](Name n, int depth) {
-        if (current && depth == current_depth) current = nullptr;
-      });
-  ReadResult ignored;
-  ignored = ScanPart(zip, name, limits, scan);
-}
-
-std::string FolderOf(const std::string& part) {
-  auto slash = part.rfind('/');
-  return slash == std::string::npos ? "" : part.substr(0, slash + 1);
-}
-
-std::string RelsOf(const std::string& part) {
-  auto slash = part.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? "" : part.substr(0, slash + 1);
-  std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
-  return folder + "_rels/" + file + ".rels";
-}
-
 std::string Roman(int n, bool upper) {
   static constexpr std::pair<int, const char*> kDigits[] = {
       {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
@@ -442,6 +400,47 @@ std::string NoteLabel(const NoteNumbering& numbering, int index) {
 
 // --- the main part -----------------------------------------------------------
 
+namespace {
+
+// What one open field needs: whether its result has begun, its
+// instructions (the start of them), and whether the suite drops its result.
+struct OpenField {
+  bool in_result = false;
+  bool hide_result = false;
+  std::string instructions;
+};
+
+// The first word of field instructions, upper-cased.
+std::string FieldKeyword(std::string_view code) {
+  auto start = code.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return "";
+  auto end = code.find_first_of(" \t\r\n\\", start);
+  std::string word(code.substr(start, end == std::string_view::npos
+                                          ? std::string_view::npos
+                                          : end - start));
+  for (char& c : word) c = static_cast<char>(std::toupper(c));
+  return word;
+}
+
+// The words after the keyword: `skip` of them, then the rest as written,
+// less one separating space.
+std::string_view FieldRest(std::string_view code, int skip) {
+  auto pos = code.find_first_not_of(" \t\r\n");
+  for (int word = 0; word <= skip && pos != std::string_view::npos; ++word) {
+    pos = code.find_first_of(" \t\r\n", pos);
+    if (pos == std::string_view::npos) return {};
+    if (word < skip) pos = code.find_first_not_of(" \t\r\n", pos);
+  }
+  if (pos == std::string_view::npos) return {};
+  return code.substr(pos + 1);
+}
+
+bool IsXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
 struct DocxTextCollector::State {
   State(const ReadLimits& read_limits, NoteNumbering foot, NoteNumbering end)
       : limits(read_limits),
@@ -469,16 +468,17 @@ struct DocxTextCollector::State {
     XML_StopParser(parser, XML_FALSE);
   }
 
-  void CheckTextSize() {
-    if (text.size() > limits.max_text_bytes) {
+  void CheckTextSize(std::size_t size) {
+    if (size > limits.max_text_bytes) {
       Stop(ReadStatus::kTooLarge,
            "The document's text is larger than the reader's limit of " +
                MiB(limits.max_text_bytes) + ".");
     }
   }
 
-  // Text counts unless it is part of a field's instructions.
-  bool Visible() const { return instructions == 0 && !paragraph_excluded; }
+  // Text counts unless it is part of a field's instructions (or of a result
+  // the suite drops) or of a paragraph the suite makes a frame.
+  bool Visible() const { return hidden_fields == 0 && !paragraph_excluded; }
 
   // Opens the paragraph in the output: CR LF before every paragraph but the
   // first. Paragraphs are written lazily, so that one the suite drops
@@ -500,7 +500,15 @@ struct DocxTextCollector::State {
       split_pending = false;
     }
     text.append(s);
-    CheckTextSize();
+    CheckTextSize(text.size());
+  }
+
+  // A paragraph of its own with nothing in it (an empty cell the suite adds).
+  void EmitEmptyParagraph() {
+    pending_empty = false;
+    if (has_paragraph) text.append("\r\n");
+    has_paragraph = true;
+    CheckTextSize(text.size());
   }
 
   void StartParagraph() {
@@ -508,18 +516,34 @@ struct DocxTextCollector::State {
     paragraph_started = false;
     paragraph_excluded = false;
     paragraph_has_section = false;
+    paragraph_drop_cap = false;
     split_pending = false;
     // An empty paragraph that only ends a section is dropped unless it is
     // the last of the body.
     pending_empty = false;
+    if (glue_next) {
+      // The paragraph after a drop cap continues it.
+      paragraph_started = true;
+      glue_next = false;
+    }
   }
 
   void EndParagraph() {
-    if (!paragraph_excluded && !paragraph_started) {
-      if (paragraph_has_section) {
-        pending_empty = true;
-      } else {
-        StartOutputParagraph();
+    if (!paragraph_excluded) {
+      if (block_control_mark) {
+        // The suite ends the first paragraph of a block content control
+        // with a CR of its own.
+        Emit("\r");
+        block_control_mark = false;
+      }
+      if (!paragraph_started) {
+        if (paragraph_has_section) {
+          pending_empty = true;
+        } else {
+          StartOutputParagraph();
+        }
+      } else if (paragraph_drop_cap) {
+        glue_next = true;
       }
     }
     paragraph_depth = 0;
@@ -530,9 +554,9 @@ struct DocxTextCollector::State {
 
   void EndBody() {
     if (pending_empty) {
-      if (has_paragraph) text.append("\r\n");
-      has_paragraph = true;
-      pending_empty = false;
+      // A body that is nothing but one section-break paragraph keeps two.
+      if (!has_paragraph) text.append("\r\n");
+      EmitEmptyParagraph();
     }
   }
 
@@ -543,7 +567,25 @@ struct DocxTextCollector::State {
         {text.size(), endnote, endnote ? endnotes++ : footnotes++});
   }
 
-  void Field(std::string_view type) {
+  // Text of a w:t or w:delText, whole. Without xml:space="preserve" the
+  // suite trims white space at both ends; inside, a line feed is a space,
+  // and so is a tab unless space is preserved.
+  void EmitRunText() {
+    std::string_view s = run_text;
+    if (!preserve_space) {
+      while (!s.empty() && IsXmlSpace(s.front())) s.remove_prefix(1);
+      while (!s.empty() && IsXmlSpace(s.back())) s.remove_suffix(1);
+    }
+    if (s.empty()) return;
+    if (custom_mark) custom_mark = false;  // the text is the note's mark
+    std::string out(s);
+    for (char& c : out) {
+      if (c == '\n' || c == '\r' || (c == '\t' && !preserve_space)) c = ' ';
+    }
+    Emit(out);
+  }
+
+  void FieldChar(std::string_view type) {
     if (type == "begin") {
       if (fields.size() >= static_cast<std::size_t>(limits.max_nesting)) {
         Stop(ReadStatus::kTooLarge,
@@ -551,18 +593,55 @@ struct DocxTextCollector::State {
                  std::to_string(limits.max_nesting) + " levels.");
         return;
       }
-      fields.push_back(false);
-      ++instructions;
+      fields.emplace_back();
+      ++hidden_fields;
     } else if (type == "separate") {
-      if (!fields.empty() && !fields.back()) {
-        fields.back() = true;
-        --instructions;
-      }
+      if (fields.empty() || fields.back().in_result) return;
+      fields.back().in_result = true;
+      EndInstructions();
     } else if (type == "end") {
       if (fields.empty()) return;
-      if (!fields.back()) --instructions;
+      OpenField& field = fields.back();
+      if (!field.in_result) {
+        EndInstructions();
+      }
+      if (field.hide_result) --hidden_fields;
       fields.pop_back();
     }
+  }
+
+  // The instructions of the innermost field are complete: show what the
+  // suite shows instead of (or before) the result.
+  void EndInstructions() {
+    OpenField& field = fields.back();
+    --hidden_fields;
+    std::string keyword = FieldKeyword(field.instructions);
+    std::string shown;
+    if (keyword == "MACROBUTTON") {
+      // The display text, in place of the result.
+      shown = FieldRest(field.instructions, 1);
+      field.hide_result = true;
+    } else if (keyword == "SET" || keyword == "ASK") {
+      field.hide_result = true;
+    } else if (keyword == "SYMBOL") {
+      // The character, then the result as stored.
+      std::string_view code = FieldRest(field.instructions, 0);
+      auto start = code.find_first_not_of(" \t");
+      if (start != std::string_view::npos) {
+        std::string number(
+            code.substr(start, code.find_first_of(" \t\\", start) - start));
+        bool hex = number.starts_with("0x") || number.starts_with("0X");
+        unsigned long c = std::strtoul(number.c_str() + (hex ? 2 : 0), nullptr,
+                                       hex ? 16 : 10);
+        if (c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
+          AppendUtf8(shown, static_cast<std::uint32_t>(c));
+        }
+      }
+    }
+    if (!shown.empty()) Emit(shown);
+    if (field.hide_result) ++hidden_fields;
+    field.instructions.clear();
+    field.instructions.shrink_to_fit();
   }
 
   void Skip() { skip_depth = depth; }
@@ -608,15 +687,28 @@ struct DocxTextCollector::State {
     } else if (local == "r") {
       run_depth = depth;
     } else if (local == "t" || local == "delText") {
-      if (run_depth) text_depth = depth;
+      if (!run_depth) return;
+      text_depth = depth;
+      run_text.clear();
+      auto* space = Attribute(attrs, Ns::kXml, "space");
+      preserve_space = space && std::string_view(space) == "preserve";
+    } else if (local == "instrText") {
+      if (run_depth && !fields.empty() && !fields.back().in_result) {
+        instr_depth = depth;
+      }
     } else if (local == "tab" || local == "ptab") {
       if (run_depth) Emit("\t");
     } else if (local == "br") {
       if (!run_depth) return;
       auto* type = Attribute(attrs, Ns::kW, "type");
       std::string_view kind = type ? type : "textWrapping";
+      auto* clear = Attribute(attrs, Ns::kW, "clear");
       if (kind == "page" || kind == "column") {
         if (paragraph_started && Visible()) split_pending = true;
+      } else if (clear && std::string_view(clear) != "none") {
+        // A clearing break is no plain line break to the suite: its text
+        // has a paragraph end there.
+        Emit("\r\n");
       } else {
         Emit("\n");
       }
@@ -632,17 +724,28 @@ struct DocxTextCollector::State {
       if (!code) return;
       unsigned long c = std::strtoul(code, nullptr, 16);
       if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
+      custom_mark = false;
       std::string s;
       AppendUtf8(s, static_cast<std::uint32_t>(c));
       Emit(s);
     } else if (local == "footnoteReference" || local == "endnoteReference") {
-      // With a custom mark the mark is the run's text that follows.
-      if (run_depth &&
-          !IsOn(Attribute(attrs, Ns::kW, "customMarkFollows"), false)) {
-        Anchor(local == "endnoteReference");
+      if (!run_depth) return;
+      bool endnote = local == "endnoteReference";
+      if (IsOn(Attribute(attrs, Ns::kW, "customMarkFollows"), false)) {
+        // The mark is the text that follows in the same run; without one
+        // the note is numbered after all.
+        custom_mark = true;
+        custom_mark_endnote = endnote;
+        custom_mark_offset = text.size();
+        custom_mark_visible = Visible();
+      } else {
+        Anchor(endnote);
       }
     } else if (local == "fldChar") {
-      if (auto* type = Attribute(attrs, Ns::kW, "fldCharType")) Field(type);
+      if (auto* type = Attribute(attrs, Ns::kW, "fldCharType")) {
+        FieldChar(type);
+      }
+      Skip();
     } else if (local == "pPr") {
       if (paragraph_depth && depth == paragraph_depth + 1) ppr_depth = depth;
     } else if (local == "sectPr") {
@@ -666,22 +769,65 @@ struct DocxTextCollector::State {
       }
     } else if (local == "framePr") {
       // A framed paragraph becomes a text frame in the suite, out of the
-      // body text; a drop cap stays in it.
+      // body text; a drop cap joins the paragraph after it.
+      if (!ppr_depth) return;
       auto* drop = Attribute(attrs, Ns::kW, "dropCap");
-      if (ppr_depth && (!drop || std::string_view(drop) == "none")) {
+      if (!drop || std::string_view(drop) == "none") {
         paragraph_excluded = true;
+      } else {
+        paragraph_drop_cap = true;
       }
-    } else if (local == "drawing" || local == "pict" || local == "object" ||
-               local == "txbxContent" || local == "instrText" ||
-               local == "delInstrText" || local == "rt" || local == "sdtPr" ||
-               local == "sdtEndPr" || local == "rPr" || local == "pPrChange" ||
-               local == "rPrChange" || local == "sectPrChange" ||
-               local == "tblPr" || local == "tblGrid" || local == "trPr" ||
-               local == "tcPr" || local == "ffData" || local == "fldData" ||
-               local == "altChunk") {
-      // Shapes, text boxes, field codes, ruby text and properties: none of
-      // it is body text.
+    } else if (local == "tbl") {
+      table_depths.push_back(depth);
+    } else if (local == "tr") {
+      rows.push_back({depth, 0});
+    } else if (local == "trPr") {
+      if (!rows.empty() && rows.back().depth == depth - 1) trpr_depth = depth;
+    } else if (local == "gridBefore" || local == "gridAfter") {
+      if (!trpr_depth || depth != trpr_depth + 1) return;
+      auto* val = Attribute(attrs, Ns::kW, "val");
+      // The suite adds an empty cell per grid column left out.
+      int count = val ? std::clamp(std::atoi(val), 0, 1000) : 0;
+      if (local == "gridBefore") {
+        for (int i = 0; i < count; ++i) EmitEmptyParagraph();
+      } else {
+        rows.back().cells_after = count;
+      }
+    } else if (local == "sdt") {
+      StartControl();
+    } else if (local == "sdtPr") {
+      sdt_pr_depth = depth;
+    } else if (sdt_pr_depth && depth == sdt_pr_depth + 1) {
+      // Controls the suite imports as fields or indexes get no mark.
+      if (local == "docPartObj" || local == "docPartList" ||
+          local == "dropDownList" || local == "comboBox" ||
+          local == "citation" || local == "date") {
+        if (control_sets_mark) block_control_mark = false;
+      }
       Skip();
+    } else if (local == "drawing" || local == "pict" || local == "object" ||
+               local == "txbxContent" || local == "delInstrText" ||
+               local == "rt" || local == "sdtEndPr" || local == "rPr" ||
+               local == "pPrChange" || local == "rPrChange" ||
+               local == "sectPrChange" || local == "tblPr" ||
+               local == "tblGrid" || local == "tcPr" || local == "fldData" ||
+               local == "altChunk") {
+      // Shapes, text boxes, ruby text and properties: none of it is body
+      // text.
+      Skip();
+    }
+  }
+
+  // A content control around paragraphs, or around a cell, marks the first
+  // paragraph that ends inside it; one inside a paragraph cancels that.
+  void StartControl() {
+    bool row_level = !table_depths.empty() && table_depths.back() == depth - 1;
+    control_sets_mark = false;
+    if (paragraph_depth) {
+      block_control_mark = false;
+    } else if (!row_level) {
+      control_sets_mark = !block_control_mark;
+      block_control_mark = true;
     }
   }
 
@@ -749,8 +895,13 @@ struct DocxTextCollector::State {
         EndParagraph();
       } else if (depth == run_depth) {
         run_depth = 0;
+        EndRun();
       } else if (depth == text_depth) {
         text_depth = 0;
+        EmitRunText();
+        run_text.clear();
+      } else if (depth == instr_depth) {
+        instr_depth = 0;
       } else if (depth == ppr_depth) {
         ppr_depth = 0;
       } else if (depth == note_pr_depth) {
@@ -758,6 +909,15 @@ struct DocxTextCollector::State {
         note_pr = nullptr;
       } else if (depth == section_depth) {
         section_depth = 0;
+      } else if (depth == trpr_depth) {
+        trpr_depth = 0;
+      } else if (depth == sdt_pr_depth) {
+        sdt_pr_depth = 0;
+      } else if (!rows.empty() && depth == rows.back().depth) {
+        for (int i = 0; i < rows.back().cells_after; ++i) EmitEmptyParagraph();
+        rows.pop_back();
+      } else if (!table_depths.empty() && depth == table_depths.back()) {
+        table_depths.pop_back();
       } else if (depth == 2 && local == "body") {
         EndBody();
       }
@@ -765,13 +925,30 @@ struct DocxTextCollector::State {
     --depth;
   }
 
+  void EndRun() {
+    if (!custom_mark) return;
+    // No text followed the custom-mark reference: a numbered note.
+    custom_mark = false;
+    if (!custom_mark_visible) return;
+    anchors.push_back({custom_mark_offset, custom_mark_endnote,
+                       custom_mark_endnote ? endnotes++ : footnotes++});
+  }
+
   static void XMLCALL OnChars(void* data, const XML_Char* s, int len) {
     auto* self = static_cast<State*>(data);
-    if (self->skip_depth || !self->text_depth ||
-        self->depth != self->text_depth) {
+    if (self->skip_depth) return;
+    std::string* into = nullptr;
+    if (self->text_depth && self->depth == self->text_depth) {
+      into = &self->run_text;
+    } else if (self->instr_depth && self->depth == self->instr_depth) {
+      // Only the start of the instructions matters, and only so much.
+      if (self->fields.back().instructions.size() > 4096) return;
+      into = &self->fields.back().instructions;
+    } else {
       return;
     }
-    self->Emit(std::string_view(s, static_cast<std::size_t>(len)));
+    into->append(s, static_cast<std::size_t>(len));
+    self->CheckTextSize(into->size());
   }
 
   static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int,
@@ -809,6 +986,10 @@ struct DocxTextCollector::State {
     bool endnote;
     int ordinal;
   };
+  struct Row {
+    int depth;
+    int cells_after;
+  };
 
   const ReadLimits& limits;
   XML_Parser parser = nullptr;
@@ -821,28 +1002,43 @@ struct DocxTextCollector::State {
   int skip_depth = 0;
   int run_depth = 0;
   int text_depth = 0;
+  int instr_depth = 0;
   int ppr_depth = 0;
   int section_depth = 0;
   int note_pr_depth = 0;
+  int trpr_depth = 0;
+  int sdt_pr_depth = 0;
   NoteNumbering* note_pr = nullptr;
+  std::string run_text;
+  bool preserve_space = false;
 
   int paragraph_depth = 0;
   bool has_paragraph = false;
   bool paragraph_started = false;
   bool paragraph_excluded = false;
   bool paragraph_has_section = false;
+  bool paragraph_drop_cap = false;
+  bool glue_next = false;
   bool pending_empty = false;
   bool split_pending = false;
+  bool block_control_mark = false;
+  bool control_sets_mark = false;
 
-  std::vector<bool> fields;  // per open field: its result has begun
-  int instructions = 0;      // open fields still in their instructions
+  std::vector<OpenField> fields;
+  int hidden_fields = 0;  // open fields in their instructions or hiding
   std::vector<Alternate> alternates;
+  std::vector<int> table_depths;
+  std::vector<Row> rows;
 
   NoteNumbering footnote_numbering;
   NoteNumbering endnote_numbering;
   int footnotes = 0;
   int endnotes = 0;
   std::vector<NoteAnchor> anchors;
+  bool custom_mark = false;
+  bool custom_mark_endnote = false;
+  bool custom_mark_visible = false;
+  std::size_t custom_mark_offset = 0;
 };
 
 DocxTextCollector::DocxTextCollector(const ReadLimits& limits,
@@ -938,23 +1134,12 @@ ReadResult ReadWordPackage(zip_t* zip, const ReadLimits& limits) {
                 "The document is damaged: it has no part " + main + ".");
   }
 
-  // Note numbering: the settings part, overridden by the body's section
-  // properties as they stream past.
+  // The suite numbers notes by the body's section properties only (not by
+  // the settings part): decimal footnotes and lower-case roman endnotes
+  // unless they say otherwise.
   NoteNumbering footnotes;
   NoteNumbering endnotes;
   endnotes.format = "lowerRoman";
-  ReadResult rels_read;
-  std::vector<Relationship> main_rels =
-      ReadRelationships(zip, RelsOf(main), limits, &rels_read);
-  if (rels_read.status == ReadStatus::kTooLarge) return rels_read;
-  for (const auto& rel : main_rels) {
-    if (!rel.external && EndsWith(rel.type, "/settings")) {
-      ReadNoteSettings(zip, ResolveTarget(FolderOf(main), rel.target), limits,
-                       &footnotes, &endnotes);
-      break;
-    }
-  }
-
   DocxTextCollector collector(limits, footnotes, endnotes);
   read = StreamPart(zip, index, main, limits.max_part_bytes,
                     [&](const char* data, std::size_t size, bool last) {
