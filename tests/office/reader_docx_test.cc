@@ -107,9 +107,19 @@ TEST(ReaderDocx, GivesTheSuitesTextAndAddresses) {
     ReadResult result = ReadDocumentText(c.document.string());
     ASSERT_EQ(result.status, ReadStatus::kOk) << result.description;
     std::string ours = c.crlf ? result.text : CrLfToLf(result.text);
-    // The same addresses everywhere, differences or not.
-    EXPECT_EQ(Addresses(ours), Addresses(c.expected));
     auto reason = KnownDifferences().find(c.name);
+    bool leading_table = reason != KnownDifferences().end() &&
+                         reason->second == "leading table included";
+    if (!leading_table) {
+      // The same addresses everywhere, differences or not.
+      EXPECT_EQ(Addresses(ours), Addresses(c.expected));
+    } else {
+      // The table the suite leaves out adds its addresses, and loses none.
+      std::vector<std::string> all = Addresses(ours);
+      for (const std::string& address : Addresses(c.expected)) {
+        EXPECT_NE(std::find(all.begin(), all.end(), address), all.end());
+      }
+    }
     if (reason == KnownDifferences().end()) {
       EXPECT_EQ(ours, c.expected);
       same += ours == c.expected;
@@ -117,7 +127,7 @@ TEST(ReaderDocx, GivesTheSuitesTextAndAddresses) {
     }
     ++known;
     EXPECT_NE(ours, c.expected) << "no longer differs: " << reason->second;
-    if (reason->second == "leading table included") {
+    if (leading_table) {
       EXPECT_TRUE(ours.ends_with(c.expected)) << ours;
     }
   }
@@ -195,7 +205,9 @@ std::string P(const std::string& runs) { return "<w:p>" + runs + "</w:p>"; }
 std::string R(const std::string& content) {
   return "<w:r>" + content + "</w:r>";
 }
-std::string T(const std::string& text) { return R("<w:t>" + text + "</w:t>"); }
+std::string T(const std::string& text) {
+  return R(R"(<w:t xml:space="preserve">)" + text + "</w:t>");
+}
 std::string Fld(const std::string& type) {
   return R(R"(<w:fldChar w:fldCharType=")" + type + R"("/>)");
 }
@@ -220,7 +232,7 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
        P(T("a") + Fld("begin") + Instr(" XE \"entry\" ") + Fld("end") + T("b")),
        "ab"},
       {"simple field gives its result",
-       P(R(R"(<w:t>See </w:t>)") +
+       P(T("See ") +
          R"(<w:fldSimple w:instr=" PAGE "><w:r><w:t>7</w:t></w:r></w:fldSimple>)"),
        "See 7"},
       {"a page break inside a paragraph splits it, at its end does not",
@@ -257,6 +269,33 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
            R"(<w:p><w:pPr><w:framePr w:w="2000"/></w:pPr><w:r><w:t>framed</w:t></w:r></w:p>)" +
            P(T("b")),
        "a\r\nb"},
+      {"white space: trimmed without xml:space, line feeds as spaces",
+       P(R("<w:t>  a  b </w:t>") + R("<w:t> </w:t>") +
+         R("<w:t xml:space=\"preserve\"> c\td\ne </w:t>")),
+       "a  b c\td e "},
+      {"a custom mark only counts in the reference's own run",
+       P(T("a") +
+         R(R"(<w:footnoteReference w:customMarkFollows="1" w:id="1"/>)") +
+         T("#") + R(R"(<w:footnoteReference w:id="2"/>)")),
+       "a1#2"},
+      {"cells the grid leaves out before and after a row are empty cells",
+       P(T("x")) +
+           R"(<w:tbl><w:tr><w:trPr><w:gridBefore w:val="2"/><w:gridAfter w:val="1"/></w:trPr><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)" +
+           P(T("end")),
+       "x\r\n\r\n\r\nc\r\n\r\nend"},
+      {"a block content control ends its first paragraph with CR",
+       P(T("a")) +
+           R"(<w:sdt><w:sdtPr><w:id w:val="1"/></w:sdtPr><w:sdtContent>)" +
+           P(T("b1")) + P(T("b2")) + "</w:sdtContent></w:sdt>" +
+           R"(<w:sdt><w:sdtPr><w:docPartObj/></w:sdtPr><w:sdtContent>)" +
+           P(T("toc")) + "</w:sdtContent></w:sdt>",
+       "a\r\nb1\r\r\nb2\r\ntoc"},
+      {"fields the suite shows its own way",
+       P(Fld("begin") + Instr(" MACROBUTTON NoMacro  [Click] ") +
+         Fld("separate") + T("res") + Fld("end") + T("|") + Fld("begin") +
+         Instr(" SET x \"v\" ") + Fld("separate") + T("v") + Fld("end") +
+         T("|") + Fld("begin") + Instr(" SYMBOL 0x41 \\f Arial ") + Fld("end")),
+       " [Click] ||A"},
       {"a table first in the body is kept",
        R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>c1</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>)" +
            P(T("after")),
@@ -317,7 +356,7 @@ TEST(ReaderDocx, BadPackagesGetAClearStatus) {
        MakeZip({{"[Content_Types].xml", Types("word/document.xml", kMainType)},
                 {"_rels/.rels", Rels("word/document.xml")}}),
        ReadStatus::kCorrupt},
-      {"not well-formed", Package(Body(P(T("a"))).substr(0, 300)),
+      {"not well-formed", Package(Body(P(T("a"))).substr(0, 250)),
        ReadStatus::kCorrupt},
       {"entity declaration",
        Package(Body(P(T("&e;")), R"(<!DOCTYPE d [<!ENTITY e "x">]>)")),
