@@ -206,6 +206,9 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
     if (internal::IsOpcPackage(zip.get())) {
       return internal::ReadWordPackage(zip.get(), limits);
     }
+    if (zip_name_locate(zip.get(), "word/document.xml", 0) >= 0) {
+      return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));
+    }
     return Fail(ReadStatus::kNotADocument,
                 "This zip archive is not a text document: it has no "
                 "content.xml.");

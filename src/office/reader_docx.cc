@@ -773,7 +773,8 @@ struct DocxTextCollector::State {
       if (!ppr_depth) return;
       auto* drop = Attribute(attrs, Ns::kW, "dropCap");
       if (!drop || std::string_view(drop) == "none") {
-        paragraph_excluded = true;
+        // Inside a table the suite keeps it a paragraph of the cell.
+        paragraph_excluded = table_depths.empty();
       } else {
         paragraph_drop_cap = true;
       }
