@@ -621,7 +621,7 @@ struct DocxTextCollector::State {
       // The display text, in place of the result.
       shown = FieldRest(field.instructions, 1);
       field.hide_result = true;
-    } else if (keyword == "SET" || keyword == "ASK") {
+    } else if (keyword == "SET" || keyword == "ASK" || keyword == "MERGEREC") {
       field.hide_result = true;
     } else if (keyword == "SYMBOL") {
       // The character, then the result as stored.
