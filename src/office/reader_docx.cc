@@ -517,6 +517,7 @@ struct DocxTextCollector::State {
     paragraph_excluded = false;
     paragraph_has_section = false;
     paragraph_drop_cap = false;
+    paragraph_touched = false;
     split_pending = false;
     // An empty paragraph that only ends a section is dropped unless it is
     // the last of the body.
@@ -562,7 +563,8 @@ struct DocxTextCollector::State {
 
   void Anchor(bool endnote) {
     if (!Visible()) return;
-    Emit("");
+    // A note anchor after a page break stays before it.
+    StartOutputParagraph();
     anchors.push_back(
         {text.size(), endnote, endnote ? endnotes++ : footnotes++});
   }
@@ -704,16 +706,26 @@ struct DocxTextCollector::State {
       std::string_view kind = type ? type : "textWrapping";
       auto* clear = Attribute(attrs, Ns::kW, "clear");
       if (kind == "page" || kind == "column") {
-        if (paragraph_started && Visible()) split_pending = true;
+        // Only between content outside tables; a break that ends the
+        // paragraph goes to the next one.
+        if ((paragraph_started || paragraph_touched) && Visible() &&
+            table_depths.empty()) {
+          split_pending = true;
+        }
       } else if (clear && std::string_view(clear) != "none") {
+        split_pending = false;
         // A clearing break is no plain line break to the suite: its text
         // has a paragraph end there.
         Emit("\r\n");
       } else {
+        // A line break after a page break takes its place.
+        split_pending = false;
         Emit("\n");
       }
     } else if (local == "cr") {
-      if (run_depth) Emit("\n");
+      if (!run_depth) return;
+      split_pending = false;
+      Emit("\n");
     } else if (local == "noBreakHyphen") {
       if (run_depth) Emit("\u2011");
     } else if (local == "softHyphen") {
@@ -806,6 +818,8 @@ struct DocxTextCollector::State {
         if (control_sets_mark) block_control_mark = false;
       }
       Skip();
+    } else if (local == "bookmarkStart") {
+      if (paragraph_depth) paragraph_touched = true;
     } else if (local == "drawing" || local == "pict" || local == "object" ||
                local == "txbxContent" || local == "delInstrText" ||
                local == "rt" || local == "sdtEndPr" || local == "rPr" ||
@@ -814,7 +828,11 @@ struct DocxTextCollector::State {
                local == "tblGrid" || local == "tcPr" || local == "fldData" ||
                local == "altChunk") {
       // Shapes, text boxes, ruby text and properties: none of it is body
-      // text.
+      // text. A shape after a page break is anchored after it, though.
+      if (split_pending &&
+          (local == "drawing" || local == "pict" || local == "object")) {
+        Emit("");
+      }
       Skip();
     }
   }
@@ -1022,6 +1040,7 @@ struct DocxTextCollector::State {
   bool glue_next = false;
   bool pending_empty = false;
   bool split_pending = false;
+  bool paragraph_touched = false;  // a bookmark came before any text
   bool block_control_mark = false;
   bool control_sets_mark = false;
 

@@ -240,6 +240,15 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
          R(R"(<w:br w:type="page"/>)")) +
            P(T("three")),
        "one\r\ntwo\r\nthree"},
+      {"a page break splits nothing in a table, before a line break or a "
+       "note anchor",
+       P(T("a") + R(R"(<w:br w:type="page"/>)") + R("<w:br/>") + T("b")) +
+           R"(<w:tbl><w:tr><w:tc>)" +
+           P(T("c") + R(R"(<w:br w:type="page"/>)") + T("d")) +
+           "</w:tc></w:tr></w:tbl>" +
+           P(T("e") + R(R"(<w:br w:type="page"/>)") +
+             R(R"(<w:footnoteReference w:id="1"/>)")),
+       "a\nb\r\ncd\r\ne1"},
       {"line breaks, tabs and special characters",
        P(T("a") + R("<w:br/><w:tab/><w:cr/><w:noBreakHyphen/><w:softHyphen/>") +
          R(R"(<w:sym w:font="Wingdings" w:char="F04A"/>)")),
