@@ -1,7 +1,8 @@
 // The Word (Office Open XML) reader against the suite: every .docx of the
 // shared corpus (expected: _text/<folder>/<name>.txt, LF between paragraphs)
-// and every Word package of tests/fixtures/word (expected: the .txt beside
-// it, CR LF form), then packages no office suite would write.
+// and every Word package of tests/fixtures/word and tests/fixtures/docx
+// (expected: the .txt beside it, CR LF form), then packages no office suite
+// would write.
 #include "office/reader_docx.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 const fs::path kCorpus = QUILL_CORPUS_DIR;
 const fs::path kFixtures = fs::path(QUILL_SOURCE_DIR) / "tests/fixtures/word";
+const fs::path kDocxFixtures =
+    fs::path(QUILL_SOURCE_DIR) / "tests/fixtures/docx";
 
 // Where our text differs from the suite's on purpose
 // (docs/reader-differences.md); any other difference fails.
@@ -86,11 +89,13 @@ std::vector<Case> Cases() {
       cases.push_back({name, entry.path(), ReadFile(expected), false});
     }
   }
-  for (const auto& entry : fs::directory_iterator(kFixtures)) {
-    if (!IsWordPackageName(entry.path())) continue;
-    cases.push_back({"fixtures/" + entry.path().filename().string(),
-                     entry.path(), ReadFile(entry.path().string() + ".txt"),
-                     true});
+  for (const fs::path& folder : {kFixtures, kDocxFixtures}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!IsWordPackageName(entry.path())) continue;
+      cases.push_back({"fixtures/" + entry.path().filename().string(),
+                       entry.path(), ReadFile(entry.path().string() + ".txt"),
+                       true});
+    }
   }
   std::sort(cases.begin(), cases.end(),
             [](const Case& a, const Case& b) { return a.name < b.name; });
@@ -99,7 +104,7 @@ std::vector<Case> Cases() {
 
 TEST(ReaderDocx, GivesTheSuitesTextAndAddresses) {
   std::vector<Case> cases = Cases();
-  ASSERT_GE(cases.size(), 6u);
+  ASSERT_GE(cases.size(), 8u);
   int same = 0;
   int known = 0;
   for (const Case& c : cases) {
