@@ -1,6 +1,6 @@
 #!/bin/bash
 # Documents per second of the built-in Word (.docx) reader over the Word
-# packages of the shared corpus and tests/fixtures/word, in one process.
+# packages of the shared corpus and tests/fixtures/{word,docx}, in one process.
 #
 #   bench/reader_docx_bench.sh [build-dir] [rounds]
 set -euo pipefail
@@ -15,7 +15,7 @@ reader=${READER:-$build/bench/reader_bench}
 mapfile -t docs < <( {
   find "$corpus" -path "$corpus/_text" -prune -o -type f \
     \( -iname '*.docx' -o -iname '*.docm' -o -iname '*.dotx' -o -iname '*.dotm' \) -print
-  find "$here/tests/fixtures/word" -type f \( -name '*.docx' -o -name '*.dotx' \)
+  find "$here/tests/fixtures/word" "$here/tests/fixtures/docx" -type f \( -name '*.docx' -o -name '*.dotx' \)
 } | sort)
 n=${#docs[@]}
 bytes=$(cat "${docs[@]}" | wc -c)
