@@ -1178,22 +1178,4 @@ ReadResult ReadWordPackage(zip_t* zip, const ReadLimits& limits) {
   return {ReadStatus::kOk, std::move(text), ""};
 }
 
-bool LooksLikeEncryptedOoxml(std::string_view bytes) {
-  static constexpr std::string_view kOle2 = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-  if (!bytes.starts_with(kOle2)) return false;
-  // The directory entry names are UTF-16LE; both streams must be there.
-  auto utf16 = [](std::string_view ascii) {
-    std::string out;
-    for (char c : ascii) {
-      out.push_back(c);
-      out.push_back('\0');
-    }
-    return out;
-  };
-  static const std::string kPackage = utf16("EncryptedPackage");
-  static const std::string kInfo = utf16("EncryptionInfo");
-  return bytes.find(kPackage) != std::string_view::npos &&
-         bytes.find(kInfo) != std::string_view::npos;
-}
-
 }  // namespace quill::office::internal

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "office/document_reader.h"
 
@@ -24,11 +23,6 @@ bool IsOpcPackage(zip_t* zip);
 // Reads the word-processing document in an open OPC package. Other OPC
 // documents (spreadsheets, presentations) answer kUnsupported.
 ReadResult ReadWordPackage(zip_t* zip, const ReadLimits& limits);
-
-// True when `bytes` is an OLE2 compound file holding the EncryptedPackage
-// stream of a password-protected Office Open XML document. A quick look at
-// the directory names, for whoever dispatches OLE2 files.
-bool LooksLikeEncryptedOoxml(std::string_view bytes);
 
 // How footnote or endnote anchors are numbered.
 struct NoteNumbering {

@@ -401,19 +401,5 @@ TEST(ReaderDocx, BadPackagesGetAClearStatus) {
   EXPECT_EQ(ReadDocumentBytes(good, small).status, ReadStatus::kTooLarge);
 }
 
-TEST(ReaderDocx, EncryptedPackageIsRecognised) {
-  std::string ole(512, '\0');
-  ole.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-  auto utf16 = [](std::string_view s) {
-    std::string out;
-    for (char c : s) out += std::string{c, '\0'};
-    return out;
-  };
-  EXPECT_FALSE(internal::LooksLikeEncryptedOoxml(ole));
-  ole += utf16("EncryptionInfo") + utf16("EncryptedPackage");
-  EXPECT_TRUE(internal::LooksLikeEncryptedOoxml(ole));
-  EXPECT_FALSE(internal::LooksLikeEncryptedOoxml("PK\x03\x04"));
-}
-
 }  // namespace
 }  // namespace quill::office
