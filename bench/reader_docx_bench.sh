@@ -15,7 +15,7 @@ reader=${READER:-$build/bench/reader_bench}
 mapfile -t docs < <( {
   find "$corpus" -path "$corpus/_text" -prune -o -type f \
     \( -iname '*.docx' -o -iname '*.docm' -o -iname '*.dotx' -o -iname '*.dotm' \) -print
-  find "$here/tests/fixtures/word" "$here/tests/fixtures/docx" -type f \( -name '*.docx' -o -name '*.dotx' \)
+  find "$here/tests/fixtures/word" "$here/tests/fixtures/docx" -type f \( -name '*.docx' -o -name '*.docm' -o -name '*.dotx' \)
 } | sort)
 n=${#docs[@]}
 bytes=$(cat "${docs[@]}" | wc -c)
