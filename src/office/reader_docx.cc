@@ -165,7 +165,7 @@ class XmlScan {
     XML_StopParser(self->parser_, XML_FALSE);
   }
 
-  const ReadLimits& limits_;
+  const ReadLimits limits_;
   StartFn start_;
   EndFn end_;
   XML_Parser parser_;
@@ -1010,7 +1010,7 @@ struct DocxTextCollector::State {
     int cells_after;
   };
 
-  const ReadLimits& limits;
+  const ReadLimits limits;  // a copy: a temporary passed in cannot dangle
   XML_Parser parser = nullptr;
   ReadStatus status = ReadStatus::kOk;
   std::string description;
