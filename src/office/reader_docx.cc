@@ -850,7 +850,7 @@ struct DocxTextCollector::State {
     }
   }
 
-  // mc:AlternateContent: the first mc:Choice whose requirements the suite
+  // mc:AlternateContent: the first mc:Choice whose requirement the suite
   // meets, otherwise mc:Fallback; the others are skipped.
   void StartAlternate(std::string_view local, const XML_Char** attrs) {
     if (local == "AlternateContent") {
@@ -876,20 +876,12 @@ struct DocxTextCollector::State {
     }
   }
 
+  // The suite takes a choice that requires exactly one of these (a list of
+  // several, even of these, is not met).
   static bool Supported(const XML_Char* required) {
     if (!required) return false;
-    std::string_view rest(required);
-    bool any = false;
-    while (!rest.empty()) {
-      auto space = rest.find_first_of(" \t\r\n");
-      std::string_view prefix = rest.substr(0, space);
-      rest = space == std::string_view::npos ? std::string_view()
-                                             : rest.substr(space + 1);
-      if (prefix.empty()) continue;
-      if (prefix != "wps" && prefix != "wpg" && prefix != "w14") return false;
-      any = true;
-    }
-    return any;
+    std::string_view prefix(required);
+    return prefix == "wps" || prefix == "wpg" || prefix == "w14";
   }
 
   static void XMLCALL OnEnd(void* data, const XML_Char* raw) {

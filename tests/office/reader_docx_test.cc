@@ -260,7 +260,7 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
        "a\n\t\n\u2011\u00AD\uF04A"},
       {"alternate content: the choice the suite supports, else the fallback",
        P(R(R"(<mc:AlternateContent><mc:Choice Requires="wps"><w:t>chosen</w:t></mc:Choice><mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent>)") +
-         R(R"(<mc:AlternateContent><mc:Choice Requires="unknown"><w:t>chosen</w:t></mc:Choice><mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent>)")),
+         R(R"(<mc:AlternateContent><mc:Choice Requires="wps wpg"><w:t>chosen</w:t></mc:Choice><mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent>)")),
        "chosenfallback"},
       {"text boxes, deletions and content controls",
        P(T("a") +
