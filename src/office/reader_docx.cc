@@ -3,10 +3,12 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <functional>
-#include <unordered_map>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -382,6 +384,9 @@ std::string NoteLabel(const NoteNumbering& numbering, int index) {
   long long n = static_cast<long long>(numbering.start) + index;
   std::string_view format = numbering.format;
   if (n < 1 && format != "decimal") n = 1;
+  // Marks that repeat grow with the number: a silly start number gets
+  // digits instead of megabytes.
+  if (n > 10000) format = "decimal";
   if (format == "lowerRoman" || format == "upperRoman") {
     if (n < 4000) return Roman(static_cast<int>(n), format == "upperRoman");
   } else if (format == "lowerLetter" || format == "upperLetter") {

@@ -338,6 +338,7 @@ TEST(ReaderDocx, NoteLabels) {
       {"chicago", 1, 5, "\u2020\u2020"},
       {"decimal", 10, 2, "12"},
       {"bogus", 1, 1, "2"},
+      {"chicago", 2000000000, 0, "2000000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(internal::NoteLabel({c.format, c.start}, c.index), c.label)
