@@ -747,6 +747,7 @@ struct DocxTextCollector::State {
       Emit(s);
     } else if (local == "footnoteReference" || local == "endnoteReference") {
       if (!run_depth) return;
+      ResolveCustomMark();
       bool endnote = local == "endnoteReference";
       if (IsOn(Attribute(attrs, Ns::kW, "customMarkFollows"), false)) {
         // The mark is the text that follows in the same run; without one
@@ -941,9 +942,11 @@ struct DocxTextCollector::State {
     --depth;
   }
 
-  void EndRun() {
+  void EndRun() { ResolveCustomMark(); }
+
+  // No text followed a custom-mark reference in its run: a numbered note.
+  void ResolveCustomMark() {
     if (!custom_mark) return;
-    // No text followed the custom-mark reference: a numbered note.
     custom_mark = false;
     if (!custom_mark_visible) return;
     anchors.push_back({custom_mark_offset, custom_mark_endnote,
@@ -980,6 +983,11 @@ struct DocxTextCollector::State {
   // last section properties come after all its text).
   std::string Finish() {
     if (anchors.empty()) return std::move(text);
+    // They come in text order; should one not, no text is copied twice.
+    std::stable_sort(anchors.begin(), anchors.end(),
+                     [](const NoteAnchor& a, const NoteAnchor& b) {
+                       return a.offset < b.offset;
+                     });
     std::string out;
     out.reserve(text.size() + anchors.size() * 2);
     std::size_t from = 0;

@@ -292,6 +292,11 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
          R(R"(<w:footnoteReference w:customMarkFollows="1" w:id="1"/>)") +
          T("#") + R(R"(<w:footnoteReference w:id="2"/>)")),
        "a1#2"},
+      {"a custom mark reference followed by another reference is numbered",
+       P(T("a") +
+         R(R"(<w:footnoteReference w:customMarkFollows="1" w:id="1"/><w:footnoteReference w:id="2"/>)") +
+         T("b")),
+       "a12b"},
       {"cells the grid leaves out before and after a row are empty cells",
        P(T("x")) +
            R"(<w:tbl><w:tr><w:trPr><w:gridBefore w:val="2"/><w:gridAfter w:val="1"/></w:trPr><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)" +
