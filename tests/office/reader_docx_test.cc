@@ -220,9 +220,10 @@ std::string Instr(const std::string& code) {
   return R("<w:instrText>" + code + "</w:instrText>");
 }
 
-// Each expected text is what LibreOffice 7.4 gave for the same markup in a
-// package of its own (docs/reader-differences.md); the main part is given an
-// unusual name to show it is found through the relationships.
+// The expected texts follow what LibreOffice 7.4 gave for the same
+// constructs, each tried in a package of its own (docs/reader-differences.md),
+// except the leading table, which we keep. The main part has an unusual name
+// to show it is found through the relationships.
 TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
   struct {
     const char* what;
