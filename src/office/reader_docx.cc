@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +30,7 @@ std::string MiB(std::uint64_t bytes) {
 
 // The vocabularies that matter here. Both the transitional and the strict
 // WordprocessingML namespaces name the same elements.
-enum class Ns { kOther, kW, kMc, kMath, kRel, kTypes, kXml };
+enum class Ns { kOther, kW, kMc, kMath, kRel, kTypes, kXml, kR };
 
 Ns NamespaceOf(std::string_view uri) {
   if (uri == "http://schemas.openxmlformats.org/wordprocessingml/2006/main" ||
@@ -48,6 +51,12 @@ Ns NamespaceOf(std::string_view uri) {
     return Ns::kTypes;
   }
   if (uri == "http://www.w3.org/XML/1998/namespace") return Ns::kXml;
+  if (uri ==
+          "http://schemas.openxmlformats.org/officeDocument/2006/"
+          "relationships" ||
+      uri == "http://purl.oclc.org/ooxml/officeDocument/relationships") {
+    return Ns::kR;
+  }
   return Ns::kOther;
 }
 
@@ -247,6 +256,7 @@ ReadResult ScanPart(zip_t* zip, const std::string& name,
 }
 
 struct Relationship {
+  std::string id;
   std::string type;
   std::string target;
   bool external = false;
@@ -261,6 +271,7 @@ std::vector<Relationship> ReadRelationships(zip_t* zip, const std::string& name,
     // A package has a handful of relationships; thousands mean mischief.
     if (rels.size() >= 100000) return;
     Relationship rel;
+    if (auto* id = Attribute(attrs, Ns::kOther, "Id")) rel.id = id;
     if (auto* type = Attribute(attrs, Ns::kOther, "Type")) rel.type = type;
     if (auto* target = Attribute(attrs, Ns::kOther, "Target")) {
       rel.target = target;
@@ -358,6 +369,19 @@ std::string ContentTypeOf(zip_t* zip, const std::string& part,
   });
   *result = ScanPart(zip, "[Content_Types].xml", limits, scan);
   return by_override.empty() ? by_default : by_override;
+}
+
+std::string FolderOf(const std::string& part) {
+  auto slash = part.rfind('/');
+  return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+// The relationships part of `part`: word/document.xml has
+// word/_rels/document.xml.rels.
+std::string RelsOf(const std::string& part) {
+  auto slash = part.rfind('/');
+  std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+  return FolderOf(part) + "_rels/" + file + ".rels";
 }
 
 std::string Roman(int n, bool upper) {
@@ -653,6 +677,13 @@ struct DocxTextCollector::State {
 
   void Skip() { skip_depth = depth; }
 
+  // The first block of the body: a table or something else.
+  void NoteBlock(bool table) {
+    if (saw_block) return;
+    saw_block = true;
+    first_is_table = table;
+  }
+
   static void XMLCALL OnStart(void* data, const XML_Char* raw,
                               const XML_Char** attrs) {
     auto* self = static_cast<State*>(data);
@@ -690,6 +721,7 @@ struct DocxTextCollector::State {
     if (name.ns != Ns::kW) return;
     std::string_view local = name.local;
     if (local == "p") {
+      NoteBlock(false);
       StartParagraph();
     } else if (local == "r") {
       run_depth = depth;
@@ -797,6 +829,7 @@ struct DocxTextCollector::State {
         paragraph_drop_cap = true;
       }
     } else if (local == "tbl") {
+      NoteBlock(true);
       table_depths.push_back(depth);
     } else if (local == "tr") {
       rows.push_back({depth, 0});
@@ -824,6 +857,21 @@ struct DocxTextCollector::State {
         if (control_sets_mark) block_control_mark = false;
       }
       Skip();
+    } else if (local == "altChunk") {
+      // An embedded document: the suite imports a Word one in its place.
+      NoteBlock(false);
+      if (auto* id = Attribute(attrs, Ns::kR, "id");
+          id && chunk_reader && Visible()) {
+        if (std::optional<ChunkText> chunk = chunk_reader(id)) {
+          if (chunk->has_paragraph) {
+            EmitEmptyParagraph();
+            text.append(chunk->text);
+            if (chunk->starts_with_table) text.append("\r\n");
+            CheckTextSize(text.size());
+          }
+        }
+      }
+      Skip();
     } else if (local == "bookmarkStart") {
       if (paragraph_depth) paragraph_touched = true;
     } else if (local == "drawing" || local == "pict" || local == "object" ||
@@ -831,8 +879,7 @@ struct DocxTextCollector::State {
                local == "rt" || local == "sdtEndPr" || local == "rPr" ||
                local == "pPrChange" || local == "rPrChange" ||
                local == "sectPrChange" || local == "tblPr" ||
-               local == "tblGrid" || local == "tcPr" || local == "fldData" ||
-               local == "altChunk") {
+               local == "tblGrid" || local == "tcPr" || local == "fldData") {
       // Shapes, text boxes, ruby text and properties: none of it is body
       // text. A shape after a page break is anchored after it, though.
       if (split_pending &&
@@ -1060,6 +1107,10 @@ struct DocxTextCollector::State {
   int footnotes = 0;
   int endnotes = 0;
   std::vector<NoteAnchor> anchors;
+  bool saw_block = false;
+  bool first_is_table = false;
+  ChunkReader chunk_reader;
+
   bool custom_mark = false;
   bool custom_mark_endnote = false;
   bool custom_mark_visible = false;
@@ -1113,74 +1164,179 @@ const std::string& DocxTextCollector::description() const {
 
 bool DocxTextCollector::saw_document() const { return state_->saw_document; }
 
+void DocxTextCollector::set_chunk_reader(ChunkReader reader) {
+  state_->chunk_reader = std::move(reader);
+}
+
+bool DocxTextCollector::has_paragraph() const { return state_->has_paragraph; }
+
+bool DocxTextCollector::starts_with_table() const {
+  return state_->first_is_table;
+}
+
 std::string DocxTextCollector::TakeText() { return state_->Finish(); }
 
 bool IsOpcPackage(zip_t* zip) {
   return Locate(zip, "[Content_Types].xml") >= 0;
 }
 
-ReadResult ReadWordPackage(zip_t* zip, const ReadLimits& limits) {
-  ReadResult read;
-  std::vector<Relationship> rels =
-      ReadRelationships(zip, "_rels/.rels", limits, &read);
-  if (!read) {
-    if (read.status == ReadStatus::kNotFound) {
-      read.status = ReadStatus::kCorrupt;
-    }
-    return read;
-  }
-  std::string main;
-  for (const auto& rel : rels) {
-    if (!rel.external && EndsWith(rel.type, "/officeDocument")) {
-      main = ResolveTarget("", rel.target);
-      break;
-    }
-  }
-  if (main.empty()) {
-    return Fail(ReadStatus::kCorrupt,
-                "The document is damaged: its package names no main part.");
-  }
-  std::string type = ContentTypeOf(zip, main, limits, &read);
-  if (!read) {
-    if (read.status == ReadStatus::kNotFound) {
-      read.status = ReadStatus::kCorrupt;
-    }
-    return read;
-  }
-  if (!IsWordMainType(type)) {
-    return Fail(ReadStatus::kUnsupported,
-                "This is not a text document (" +
-                    (type.empty() ? std::string("no content type") : type) +
-                    "); it needs LibreOffice.");
-  }
-  zip_int64_t index = Locate(zip, main);
-  if (index < 0) {
-    return Fail(ReadStatus::kCorrupt,
-                "The document is damaged: it has no part " + main + ".");
-  }
+namespace {
 
-  // The suite numbers notes by the body's section properties only (not by
-  // the settings part): decimal footnotes and lower-case roman endnotes
-  // unless they say otherwise.
-  NoteNumbering footnotes;
-  NoteNumbering endnotes;
-  endnotes.format = "lowerRoman";
-  DocxTextCollector collector(limits, footnotes, endnotes);
-  read = StreamPart(zip, index, main, limits.max_part_bytes,
-                    [&](const char* data, std::size_t size, bool last) {
-                      return collector.Feed(data, size, last);
-                    });
-  if (!read) return read;
-  if (collector.status() != ReadStatus::kOk) {
-    return Fail(collector.status(), collector.description());
-  }
-  std::string text = collector.TakeText();
-  if (text.size() > limits.max_text_bytes) {
-    return Fail(ReadStatus::kTooLarge,
-                "The document's text is larger than the reader's limit of " +
-                    MiB(limits.max_text_bytes) + ".");
-  }
-  return {ReadStatus::kOk, std::move(text), ""};
+// Embedded documents (w:altChunk) may embed documents in turn; the suite
+// reads them, we read this deep and this many per document.
+constexpr int kMaxChunkDepth = 3;
+constexpr int kMaxChunkReads = 64;
+
+struct PackageText {
+  ReadResult result;
+  bool has_paragraph = false;
+  bool starts_with_table = false;
+};
+
+struct ZipCloser {
+  void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+
+PackageText ReadWord(zip_t* zip, const ReadLimits& limits, int chunk_depth,
+                     int* chunk_budget);
+
+// The text of the Word document stored in part `name` of `zip`, if it is
+// one.
+std::optional<ChunkText> ReadChunk(zip_t* zip, const std::string& name,
+                                   const ReadLimits& limits, int chunk_depth,
+                                   int* chunk_budget) {
+  zip_int64_t index = Locate(zip, name);
+  if (index < 0 || *chunk_budget <= 0) return std::nullopt;
+  --*chunk_budget;
+  std::string bytes;
+  ReadResult read = StreamPart(zip, index, name, limits.max_part_bytes,
+                               [&](const char* data, std::size_t size, bool) {
+                                 bytes.append(data, size);
+                                 return true;
+                               });
+  if (!read || !bytes.starts_with("PK\x03\x04")) return std::nullopt;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source =
+      zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* opened =
+      source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  if (source && !opened) zip_source_free(source);
+  zip_error_fini(&error);
+  if (!opened) return std::nullopt;
+  std::unique_ptr<zip_t, ZipCloser> inner(opened);
+  if (!IsOpcPackage(inner.get())) return std::nullopt;
+  PackageText text =
+      ReadWord(inner.get(), limits, chunk_depth + 1, chunk_budget);
+  if (!text.result) return std::nullopt;
+  return ChunkText{std::move(text.result.text), text.has_paragraph,
+                   text.starts_with_table};
+}
+
+PackageText ReadWord(zip_t* zip, const ReadLimits& limits, int chunk_depth,
+                     int* chunk_budget) {
+  PackageText out;
+  out.result = [&]() -> ReadResult {
+    ReadResult read;
+    std::vector<Relationship> rels =
+        ReadRelationships(zip, "_rels/.rels", limits, &read);
+    if (!read) {
+      if (read.status == ReadStatus::kNotFound) {
+        read.status = ReadStatus::kCorrupt;
+      }
+      return read;
+    }
+    std::string main;
+    for (const auto& rel : rels) {
+      if (!rel.external && EndsWith(rel.type, "/officeDocument")) {
+        main = ResolveTarget("", rel.target);
+        break;
+      }
+    }
+    if (main.empty()) {
+      return Fail(ReadStatus::kCorrupt,
+                  "The document is damaged: its package names no main part.");
+    }
+    std::string type = ContentTypeOf(zip, main, limits, &read);
+    if (!read) {
+      if (read.status == ReadStatus::kNotFound) {
+        read.status = ReadStatus::kCorrupt;
+      }
+      return read;
+    }
+    if (!IsWordMainType(type)) {
+      return Fail(ReadStatus::kUnsupported,
+                  "This is not a text document (" +
+                      (type.empty() ? std::string("no content type") : type) +
+                      "); it needs LibreOffice.");
+    }
+    zip_int64_t index = Locate(zip, main);
+    if (index < 0) {
+      return Fail(ReadStatus::kCorrupt,
+                  "The document is damaged: it has no part " + main + ".");
+    }
+
+    // The suite numbers notes by the body's section properties only (not by
+    // the settings part): decimal footnotes and lower-case roman endnotes
+    // unless they say otherwise.
+    NoteNumbering footnotes;
+    NoteNumbering endnotes;
+    endnotes.format = "lowerRoman";
+    DocxTextCollector collector(limits, footnotes, endnotes);
+    // Embedded documents, found through the main part's relationships the
+    // first time one is asked for, each read once.
+    std::optional<std::vector<Relationship>> main_rels;
+    std::map<std::string, std::optional<ChunkText>> chunks;
+    if (chunk_depth < kMaxChunkDepth) {
+      collector.set_chunk_reader([&](const std::string& id)
+                                     -> std::optional<ChunkText> {
+        if (!main_rels) {
+          ReadResult ignored;
+          main_rels = ReadRelationships(zip, RelsOf(main), limits, &ignored);
+        }
+        for (const auto& rel : *main_rels) {
+          if (rel.id != id || rel.external || !EndsWith(rel.type, "/aFChunk")) {
+            continue;
+          }
+          std::string part = ResolveTarget(FolderOf(main), rel.target);
+          auto cached = chunks.find(part);
+          if (cached == chunks.end()) {
+            cached = chunks
+                         .emplace(part, ReadChunk(zip, part, limits,
+                                                  chunk_depth, chunk_budget))
+                         .first;
+          }
+          return cached->second;
+        }
+        return std::nullopt;
+      });
+    }
+    read = StreamPart(zip, index, main, limits.max_part_bytes,
+                      [&](const char* data, std::size_t size, bool last) {
+                        return collector.Feed(data, size, last);
+                      });
+    if (!read) return read;
+    if (collector.status() != ReadStatus::kOk) {
+      return Fail(collector.status(), collector.description());
+    }
+    std::string text = collector.TakeText();
+    if (text.size() > limits.max_text_bytes) {
+      return Fail(ReadStatus::kTooLarge,
+                  "The document's text is larger than the reader's limit of " +
+                      MiB(limits.max_text_bytes) + ".");
+    }
+    out.has_paragraph = collector.has_paragraph();
+    out.starts_with_table = collector.starts_with_table();
+    return {ReadStatus::kOk, std::move(text), ""};
+  }();
+  return out;
+}
+
+}  // namespace
+
+ReadResult ReadWordPackage(zip_t* zip, const ReadLimits& limits) {
+  int chunk_budget = kMaxChunkReads;
+  return ReadWord(zip, limits, 0, &chunk_budget).result;
 }
 
 }  // namespace quill::office::internal

@@ -9,7 +9,9 @@
 #include <zip.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "office/document_reader.h"
@@ -30,10 +32,23 @@ struct NoteNumbering {
   int start = 1;
 };
 
+// The text of a document embedded with w:altChunk, as the collector puts it
+// in place.
+struct ChunkText {
+  std::string text;
+  bool has_paragraph = false;      // an empty text may be one empty paragraph
+  bool starts_with_table = false;  // the suite adds an empty paragraph then
+};
+
 // Collects the body text of one WordprocessingML main part while expat
 // streams it.
 class DocxTextCollector {
  public:
+  // Gives the text of the chunk a relationship id names, or nothing when
+  // the suite would not import it.
+  using ChunkReader =
+      std::function<std::optional<ChunkText>(const std::string& id)>;
+
   DocxTextCollector(const ReadLimits& limits, NoteNumbering footnotes,
                     NoteNumbering endnotes);
   ~DocxTextCollector();
@@ -47,8 +62,15 @@ class DocxTextCollector {
   ReadStatus status() const;
   const std::string& description() const;
 
+  // Where w:altChunk elements get their text; none by default.
+  void set_chunk_reader(ChunkReader reader);
+
   // True once the root element was seen and is w:document.
   bool saw_document() const;
+
+  // What the body held: any paragraph at all, a table before any paragraph.
+  bool has_paragraph() const;
+  bool starts_with_table() const;
 
   // The text, note anchors numbered; call once Feed() took the last piece.
   std::string TakeText();

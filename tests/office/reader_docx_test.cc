@@ -333,6 +333,32 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
   }
 }
 
+TEST(ReaderDocx, EmbeddedWordDocumentsAreReadInPlace) {
+  // A Word document embedded with w:altChunk is read where it stands (with
+  // an empty paragraph after it when it starts with a table, as in the
+  // suite); an HTML one is left out, as the suite leaves it.
+  std::string body = Body(P(T("before")) + R"(<w:altChunk r:id="rA"/>)" +
+                          R"(<w:altChunk r:id="rH"/>)" + P(T("after")));
+  body.replace(
+      body.find("<w:document "), 12,
+      R"(<w:document xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )");
+  std::string rels =
+      R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rA" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/aFChunk" Target="chunk.docx"/><Relationship Id="rH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/aFChunk" Target="chunk.html"/></Relationships>)";
+  std::string package =
+      MakeZip({{"[Content_Types].xml", Types("word/document.xml", kMainType)},
+               {"_rels/.rels", Rels("word/document.xml")},
+               {"word/document.xml", body},
+               {"word/_rels/document.xml.rels", rels},
+               {"word/chunk.docx", ReadFile(kFixtures / "table_first.docx")},
+               {"word/chunk.html",
+                "<html><body><p>html@example.com</p></body></html>"}});
+  ReadResult result = ReadDocumentBytes(package);
+  ASSERT_TRUE(result) << result.description;
+  EXPECT_EQ(result.text,
+            "before\r\nHeidi\r\nheidi@example.org\r\nIvan\r\nivan@example."
+            "net\r\nAfter the table: judy@example.com\r\n\r\nafter");
+}
+
 TEST(ReaderDocx, NoteLabels) {
   struct {
     const char* format;
