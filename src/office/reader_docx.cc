@@ -397,7 +397,9 @@ std::string Roman(int n, bool upper) {
     }
   }
   if (upper) {
-    for (char& c : out) c = static_cast<char>(std::toupper(c));
+    for (char& c : out) {
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
   }
   return out;
 }
@@ -447,7 +449,9 @@ std::string FieldKeyword(std::string_view code) {
   std::string word(code.substr(start, end == std::string_view::npos
                                           ? std::string_view::npos
                                           : end - start));
-  for (char& c : word) c = static_cast<char>(std::toupper(c));
+  for (char& c : word) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   return word;
 }
 
@@ -1006,7 +1010,8 @@ struct DocxTextCollector::State {
     std::string* into = nullptr;
     if (self->text_depth && self->depth == self->text_depth) {
       into = &self->run_text;
-    } else if (self->instr_depth && self->depth == self->instr_depth) {
+    } else if (self->instr_depth && self->depth == self->instr_depth &&
+               !self->fields.empty()) {
       // Only the start of the instructions matters, and only so much.
       if (self->fields.back().instructions.size() > 4096) return;
       into = &self->fields.back().instructions;

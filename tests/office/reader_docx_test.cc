@@ -237,6 +237,11 @@ TEST(ReaderDocx, MarkupTheSuiteReadsItsOwnWay) {
          Fld("separate") + T("inner") + Fld("end") + Fld("separate") +
          T("result") + Fld("end") + T(" y")),
        "x result y"},
+      {"a field ended inside its own instructions",
+       P(Fld("begin") +
+         R(R"(<w:instrText>A<w:fldChar w:fldCharType="end"/>B</w:instrText>)") +
+         T("x")),
+       "x"},
       {"a field without a result gives nothing",
        P(T("a") + Fld("begin") + Instr(" XE \"entry\" ") + Fld("end") + T("b")),
        "ab"},
