@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "office/reader_docx.h"
 #include "office/reader_odf_text.h"
 #include "office/reader_plain_text.h"
 
@@ -299,6 +300,9 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
 
   zip_int64_t content = zip_name_locate(zip.get(), "content.xml", 0);
   if (content < 0) {
+    if (internal::IsOpcPackage(zip.get())) {
+      return internal::ReadWordPackage(zip.get(), limits);
+    }
     if (zip_name_locate(zip.get(), "word/document.xml", 0) >= 0) {
       return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));
     }
