@@ -310,6 +310,8 @@ enum class Word : std::uint8_t {
   kFootnoteStyle,  // the style is the last letters of the word
   kEndnoteStyle,
   kPageNumber,
+  kSectionDefaults,
+  kSectionBreak,
   kChar,  // a named character, in `CharOf`
 };
 
@@ -430,6 +432,12 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"aftnnruc", Word::kEndnoteStyle},
       {"aftnnchi", Word::kEndnoteStyle},
       {"chpgn", Word::kPageNumber},
+      {"sectd", Word::kSectionDefaults},
+      {"sbknone", Word::kSectionBreak},
+      {"sbkpage", Word::kSectionBreak},
+      {"sbkcol", Word::kSectionBreak},
+      {"sbkeven", Word::kSectionBreak},
+      {"sbkodd", Word::kSectionBreak},
       // Named characters.
       {"emdash", Word::kChar},
       {"endash", Word::kChar},
@@ -487,7 +495,8 @@ class RtfReader {
     if (status_ != ReadStatus::kOk) return {status_, "", description_};
     // The paragraph after the last break is there only when something is
     // in it; a table that ends the document is followed by an empty one.
-    bool keep_open = (need_par_ && need_sect_) || need_final_par_;
+    bool keep_open =
+        (need_par_ && (need_sect_ || section_continuous_)) || need_final_par_;
     if (!keep_open && out_.ends_with("\r\n")) out_.resize(out_.size() - 2);
     return {ReadStatus::kOk, std::move(out_), ""};
   }
@@ -618,11 +627,23 @@ class RtfReader {
     Group closed = groups_.back();
     groups_.pop_back();
     if (closed.note_root && InBody()) {
-      NoteNumbering& numbering = closed.endnote ? endnotes_ : footnotes_;
-      ++numbering.count;
-      std::string label = NoteLabel(numbering);
+      std::string label = TrimmedMark();
+      if (note_numbered_ || label.empty()) {
+        NoteNumbering& numbering = closed.endnote ? endnotes_ : footnotes_;
+        ++numbering.count;
+        label = NoteLabel(numbering);
+      }
       EmitUtf8(label);
     }
+  }
+
+  std::string TrimmedMark() const {
+    std::string label;
+    for (char ch : note_mark_) {
+      if (ch != ' ' && ch != '\t')
+        AppendUtf8(label, Cp1252(static_cast<unsigned char>(ch)));
+    }
+    return label;
   }
 
   void Parse() {
@@ -653,6 +674,11 @@ class RtfReader {
         while (end < n && in_[end] != '{' && in_[end] != '}' &&
                in_[end] != '\\' && in_[end] != '\r' && in_[end] != '\n') {
           ++end;
+        }
+        if (note_collecting_ && Top().dest == Dest::kNote &&
+            note_mark_.size() < 64) {
+          note_mark_.append(
+              in_.substr(pos_, std::min<std::size_t>(end - pos_, 64)));
         }
         if (InBody()) {
           while (skip_ > 0 && pos_ < end) {
@@ -790,13 +816,17 @@ class RtfReader {
     }
     if (group.dest == Dest::kNote) {
       if (kind == Word::kEndnote && group.note_root) group.endnote = true;
+      // A note whose text starts with \chftn is numbered; text before its
+      // first paragraph is a custom mark.
+      if (word == "chftn" || kind == Word::kPard) note_collecting_ = false;
+      if (word == "chftn" && note_mark_.empty()) note_numbered_ = true;
       return;
     }
     if (group.dest != Dest::kBody) return;
 
     // A starred destination the reader does not show is skipped, as is
     // every one it knows to hold no body text; the suite shows \ud.
-    if (starred && word != "ud") {
+    if (starred && word != "ud" && kind != Word::kFootnote) {
       group.dest = Dest::kSkip;
       return;
     }
@@ -812,6 +842,9 @@ class RtfReader {
       case Word::kFootnote:
         group.dest = Dest::kNote;
         group.note_root = true;
+        note_mark_.clear();
+        note_collecting_ = true;
+        note_numbered_ = false;
         return;
       case Word::kPar:
         Paragraph();
@@ -912,6 +945,12 @@ class RtfReader {
       case Word::kEndnoteStyle:
         endnotes_.style = NumberingStyle(word);
         return;
+      case Word::kSectionDefaults:
+        section_continuous_ = false;
+        return;
+      case Word::kSectionBreak:
+        section_continuous_ = word == "sbknone";
+        return;
       case Word::kPageNumber:
         EmitUtf8("1");
         return;
@@ -949,7 +988,11 @@ class RtfReader {
   bool need_par_ = true;
   bool need_sect_ = false;
   bool need_final_par_ = false;
+  bool section_continuous_ = false;  // the last section has \sbknone
 
+  std::string note_mark_;  // the custom mark of the note being read
+  bool note_collecting_ = false;
+  bool note_numbered_ = false;
   NoteNumbering footnotes_;
   NoteNumbering endnotes_{1, 'i', 0};
 };
