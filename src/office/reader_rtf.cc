@@ -748,7 +748,11 @@ class RtfReader {
     if (c == '\'') {
       int hi = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
       int lo = pos_ + 1 < in_.size() ? HexValue(in_[pos_ + 1]) : -1;
-      if (hi < 0 || lo < 0) return;
+      if (hi < 0 || lo < 0) {
+        // A broken escape stands for nothing.
+        if (hi >= 0) ++pos_;
+        return;
+      }
       pos_ += 2;
       if (!body) return;
       if (skip_ > 0) {
