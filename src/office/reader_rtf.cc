@@ -212,6 +212,7 @@ enum class Dest : std::uint8_t {
   kSkip,       // a destination whose text is not body text
   kFontTable,  // skipped, but read for the fonts' character sets
   kNote,       // a footnote or endnote: skipped, its anchor number stays
+  kFieldCode,  // a field's instruction: skipped, read for SYMBOL fields
 };
 
 struct Group {
@@ -219,6 +220,7 @@ struct Group {
   int uc = 1;     // characters that stand in for each \uN
   int font = -1;  // the current font, -1 for the default
   bool note_root = false;
+  bool field_code_root = false;
   bool endnote = false;
 };
 
@@ -281,6 +283,7 @@ enum class Word : std::uint8_t {
   kSkipDestination,
   kFontTable,
   kFootnote,
+  kFieldCode,
   kPar,
   kLine,
   kTab,
@@ -340,7 +343,6 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"do", Word::kSkipDestination},
       {"doccomm", Word::kSkipDestination},
       {"falt", Word::kSkipDestination},
-      {"fldinst", Word::kSkipDestination},
       {"footer", Word::kSkipDestination},
       {"footerf", Word::kSkipDestination},
       {"footerl", Word::kSkipDestination},
@@ -389,6 +391,7 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"xe", Word::kSkipDestination},
       {"fonttbl", Word::kFontTable},
       {"footnote", Word::kFootnote},
+      {"fldinst", Word::kFieldCode},
       // Breaks and table structure.
       {"par", Word::kPar},
       {"line", Word::kLine},
@@ -619,6 +622,7 @@ class RtfReader {
     }
     Group group = groups_.empty() ? Group{} : groups_.back();
     group.note_root = false;
+    group.field_code_root = false;
     group.endnote = false;
     groups_.push_back(group);
   }
@@ -626,6 +630,7 @@ class RtfReader {
   void PopGroup() {
     Group closed = groups_.back();
     groups_.pop_back();
+    if (closed.field_code_root && InBody()) EmitSymbolField();
     if (closed.note_root && InBody()) {
       std::string label = TrimmedMark();
       if (note_numbered_ || label.empty()) {
@@ -635,6 +640,33 @@ class RtfReader {
       }
       EmitUtf8(label);
     }
+  }
+
+  // The suite inserts the character a SYMBOL field names, and then shows
+  // the field's result as well.
+  void EmitSymbolField() {
+    std::string_view code = field_code_;
+    while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+    if (!code.starts_with("SYMBOL ")) return;
+    code.remove_prefix(7);
+    while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+    int base = 10;
+    if (code.starts_with("0x") || code.starts_with("0X")) {
+      base = 16;
+      code.remove_prefix(2);
+    }
+    long value = 0;
+    std::size_t digits = 0;
+    for (char ch : code) {
+      int digit = HexValue(ch);
+      if (digit < 0 || digit >= base || digits >= 8) break;
+      value = value * base + digit;
+      ++digits;
+    }
+    if (digits == 0 || value <= 0 || value > 0x10FFFF) return;
+    if (value >= 0xD800 && value < 0xE000) return;
+    EmitChar(value < 0x100 ? Cp1252(static_cast<unsigned char>(value))
+                           : static_cast<char32_t>(value));
   }
 
   std::string TrimmedMark() const {
@@ -679,6 +711,10 @@ class RtfReader {
             note_mark_.size() < 64) {
           note_mark_.append(
               in_.substr(pos_, std::min<std::size_t>(end - pos_, 64)));
+        }
+        if (Top().dest == Dest::kFieldCode && field_code_.size() < 256) {
+          field_code_.append(
+              in_.substr(pos_, std::min<std::size_t>(end - pos_, 256)));
         }
         if (InBody()) {
           while (skip_ > 0 && pos_ < end) {
@@ -830,7 +866,8 @@ class RtfReader {
 
     // A starred destination the reader does not show is skipped, as is
     // every one it knows to hold no body text; the suite shows \ud.
-    if (starred && word != "ud" && kind != Word::kFootnote) {
+    if (starred && word != "ud" && kind != Word::kFootnote &&
+        kind != Word::kFieldCode) {
       group.dest = Dest::kSkip;
       return;
     }
@@ -842,6 +879,11 @@ class RtfReader {
         return;
       case Word::kFontTable:
         group.dest = Dest::kFontTable;
+        return;
+      case Word::kFieldCode:
+        group.dest = Dest::kFieldCode;
+        group.field_code_root = true;
+        field_code_.clear();
         return;
       case Word::kFootnote:
         group.dest = Dest::kNote;
@@ -994,7 +1036,8 @@ class RtfReader {
   bool need_final_par_ = false;
   bool section_continuous_ = false;  // the last section has \sbknone
 
-  std::string note_mark_;  // the custom mark of the note being read
+  std::string field_code_;  // the start of the field instruction being read
+  std::string note_mark_;   // the custom mark of the note being read
   bool note_collecting_ = false;
   bool note_numbered_ = false;
   NoteNumbering footnotes_;
