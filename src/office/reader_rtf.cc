@@ -669,11 +669,15 @@ class RtfReader {
                            : static_cast<char32_t>(value));
   }
 
+  bool CollectingMark() const {
+    return note_collecting_ && !groups_.empty() &&
+           groups_.back().dest == Dest::kNote;
+  }
+
   std::string TrimmedMark() const {
     std::string label;
     for (char ch : note_mark_) {
-      if (ch != ' ' && ch != '\t')
-        AppendUtf8(label, Cp1252(static_cast<unsigned char>(ch)));
+      if (ch != ' ' && ch != '\t') label.push_back(ch);
     }
     return label;
   }
@@ -707,10 +711,14 @@ class RtfReader {
                in_[end] != '\\' && in_[end] != '\r' && in_[end] != '\n') {
           ++end;
         }
-        if (note_collecting_ && Top().dest == Dest::kNote &&
-            note_mark_.size() < 64) {
-          note_mark_.append(
-              in_.substr(pos_, std::min<std::size_t>(end - pos_, 64)));
+        if (CollectingMark()) {
+          while (skip_ > 0 && pos_ < end) {
+            ++pos_;
+            --skip_;
+          }
+          for (std::size_t i = pos_; i < end && note_mark_.size() < 64; ++i) {
+            AppendUtf8(note_mark_, Cp1252(static_cast<unsigned char>(in_[i])));
+          }
         }
         if (Top().dest == Dest::kFieldCode && field_code_.size() < 256) {
           field_code_.append(
@@ -790,12 +798,17 @@ class RtfReader {
         return;
       }
       pos_ += 2;
-      if (!body) return;
+      if (!body && !CollectingMark()) return;
       if (skip_ > 0) {
         --skip_;
         return;
       }
-      AddByte(static_cast<char>(hi * 16 + lo));
+      if (body) {
+        AddByte(static_cast<char>(hi * 16 + lo));
+      } else if (note_mark_.size() < 64) {
+        AppendUtf8(note_mark_,
+                   Cp1252(static_cast<unsigned char>(hi * 16 + lo)));
+      }
       return;
     }
     if (c == '*') {
@@ -860,6 +873,13 @@ class RtfReader {
       // first paragraph is a custom mark.
       if (word == "chftn" || kind == Word::kPard) note_collecting_ = false;
       if (word == "chftn" && note_mark_.empty()) note_numbered_ = true;
+      if (kind == Word::kU && has_param && note_collecting_) {
+        long value = param < 0 ? param + 65536 : param;
+        if (note_mark_.size() < 64 && (value < 0xD800 || value >= 0xE000)) {
+          AppendUtf8(note_mark_, static_cast<char32_t>(value));
+        }
+        skip_ = group.uc;
+      }
       return;
     }
     if (group.dest != Dest::kBody) return;
