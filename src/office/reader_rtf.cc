@@ -599,8 +599,8 @@ class RtfReader {
   }
 
   void EmitUnicode(long value) {
-    if (value < 0) value += 65536;
-    auto c = static_cast<char32_t>(value);
+    // The value is a signed 16-bit number; wider ones keep their low bits.
+    auto c = static_cast<char32_t>(static_cast<std::uint16_t>(value));
     if (c >= 0xD800 && c < 0xDC00) {
       high_surrogate_ = c;
       return;
@@ -874,7 +874,7 @@ class RtfReader {
       if (word == "chftn" || kind == Word::kPard) note_collecting_ = false;
       if (word == "chftn" && note_mark_.empty()) note_numbered_ = true;
       if (kind == Word::kU && has_param && note_collecting_) {
-        long value = param < 0 ? param + 65536 : param;
+        long value = static_cast<std::uint16_t>(param);
         if (note_mark_.size() < 64 && (value < 0xD800 || value >= 0xE000)) {
           AppendUtf8(note_mark_, static_cast<char32_t>(value));
         }
