@@ -314,6 +314,7 @@ enum class Word : std::uint8_t {
   kEndnoteStyle,
   kPageNumber,
   kSectionDefaults,
+  kFrameSize,
   kSectionBreak,
   kChar,  // a named character, in `CharOf`
 };
@@ -436,6 +437,10 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"aftnnchi", Word::kEndnoteStyle},
       {"chpgn", Word::kPageNumber},
       {"sectd", Word::kSectionDefaults},
+      {"absw", Word::kFrameSize},
+      {"absh", Word::kFrameSize},
+      {"posx", Word::kFrameSize},
+      {"posy", Word::kFrameSize},
       {"sbknone", Word::kSectionBreak},
       {"sbkpage", Word::kSectionBreak},
       {"sbkcol", Word::kSectionBreak},
@@ -513,7 +518,7 @@ class RtfReader {
   Group& Top() { return groups_.back(); }
 
   bool InBody() const {
-    return !groups_.empty() && groups_.back().dest == Dest::kBody;
+    return !groups_.empty() && groups_.back().dest == Dest::kBody && !in_frame_;
   }
 
   std::string& Target() { return in_table_ ? row_ : out_; }
@@ -891,6 +896,20 @@ class RtfReader {
       group.dest = Dest::kSkip;
       return;
     }
+    if (in_frame_) {
+      switch (kind) {
+        case Word::kPar:
+        case Word::kLine:
+        case Word::kTab:
+        case Word::kPage:
+        case Word::kU:
+        case Word::kChar:
+        case Word::kPageNumber:
+          return;
+        default:
+          break;
+      }
+    }
     switch (kind) {
       case Word::kOther:
         return;
@@ -957,6 +976,7 @@ class RtfReader {
       case Word::kPard:
         // \pard between \cell and \row stays in the table.
         if (cells_ == 0) in_table_ = false;
+        in_frame_ = false;
         return;
       case Word::kPlain:
         group.font = -1;
@@ -1011,6 +1031,11 @@ class RtfReader {
       case Word::kEndnoteStyle:
         endnotes_.style = NumberingStyle(word);
         return;
+      case Word::kFrameSize:
+        // A paragraph with a frame size or position goes into a frame of
+        // its own, outside the body.
+        if (has_param && param > 0) in_frame_ = true;
+        return;
       case Word::kSectionDefaults:
         section_continuous_ = false;
         return;
@@ -1048,6 +1073,7 @@ class RtfReader {
   std::string out_;  // finished text, then the open paragraph
   std::string row_;  // the table row being read, kept until its \row
   bool in_table_ = false;
+  bool in_frame_ = false;  // the paragraph is framed: not body text
   int cells_ = 0;
   // When the document ends: whether its open paragraph has anything in it
   // and whether a table ended it (then an empty paragraph follows it).

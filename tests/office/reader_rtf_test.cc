@@ -225,6 +225,11 @@ TEST(ReaderRtf, ConstructsGiveTheSuitesText) {
        "\\pard a{\\footnote\\ftnalt \\pard end}b{\\super\\chftn}{\\footnote"
        "\\pard \\chftn x}c\\chftn d\\chpgn\\par}",
        "aib1cd1"},
+      {"framed paragraphs are not body text",
+       "\\pard a\\par\\pard\\posx100\\posy100\\absw2000 framed "
+       "x@y.com\\par\\pard\\pvpara\\phmrg\\posxc\\absw3000 f2\\par\\pard "
+       "body\\par}",
+       "a\r\nbody"},
       {"text after the document is not part of it", "\\pard a\\par}extra", "a"},
   };
   for (const Case& c : cases) {
