@@ -314,6 +314,9 @@ enum class Word : std::uint8_t {
   kEndnoteStyle,
   kPageNumber,
   kSectionDefaults,
+  kRowDefaults,
+  kCellMerged,
+  kCellEdge,
   kFrameSize,
   kSectionBreak,
   kChar,  // a named character, in `CharOf`
@@ -437,6 +440,9 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"aftnnchi", Word::kEndnoteStyle},
       {"chpgn", Word::kPageNumber},
       {"sectd", Word::kSectionDefaults},
+      {"trowd", Word::kRowDefaults},
+      {"clmrg", Word::kCellMerged},
+      {"cellx", Word::kCellEdge},
       {"absw", Word::kFrameSize},
       {"absh", Word::kFrameSize},
       {"posx", Word::kFrameSize},
@@ -595,6 +601,21 @@ class RtfReader {
     if (!pending_.empty() && page != pending_code_page_) Flush();
     pending_code_page_ = page;
     pending_.push_back(byte);
+  }
+
+  // The suite drops a cell past the row's \cellx definitions, and a cell
+  // merged into the one before it when it holds nothing.
+  void EndCell() {
+    std::size_t index = cell_index_++;
+    bool beyond = cell_count_ > 0 && index >= cell_count_;
+    bool merged_empty = index < merged_cells_.size() && merged_cells_[index] &&
+                        row_.size() == cell_start_;
+    if (beyond || merged_empty) {
+      row_.resize(std::min(row_.size(), cell_start_));
+    } else {
+      EndParagraph();
+    }
+    cell_start_ = row_.size();
   }
 
   void EndParagraph() {
@@ -954,10 +975,29 @@ class RtfReader {
         need_sect_ = false;
         return;
       case Word::kCell:
+        if (!in_table_) return;
+        ++cells_;
+        EndCell();
+        return;
       case Word::kNestCell:
         if (!in_table_) return;
         EndParagraph();
         ++cells_;
+        return;
+      case Word::kRowDefaults:
+        // Definitions repeated within a row add to those it started with.
+        if (cell_index_ > 0) return;
+        cell_count_ = 0;
+        merged_cells_.clear();
+        merge_next_cell_ = false;
+        return;
+      case Word::kCellMerged:
+        merge_next_cell_ = true;
+        return;
+      case Word::kCellEdge:
+        merged_cells_.push_back(merge_next_cell_);
+        merge_next_cell_ = false;
+        ++cell_count_;
         return;
       case Word::kRow:
         if (!in_table_) {
@@ -968,6 +1008,8 @@ class RtfReader {
         out_.append(row_);
         row_.clear();
         cells_ = 0;
+        cell_index_ = 0;
+        cell_start_ = 0;
         need_final_par_ = true;
         return;
       case Word::kInTable:
@@ -1073,6 +1115,13 @@ class RtfReader {
   std::string out_;  // finished text, then the open paragraph
   std::string row_;  // the table row being read, kept until its \row
   bool in_table_ = false;
+  // The row's cell definitions, and where the top-level cell being read
+  // starts in row_.
+  std::size_t cell_count_ = 0;
+  std::vector<bool> merged_cells_;
+  bool merge_next_cell_ = false;
+  std::size_t cell_index_ = 0;
+  std::size_t cell_start_ = 0;
   bool in_frame_ = false;  // the paragraph is framed: not body text
   int cells_ = 0;
   // When the document ends: whether its open paragraph has anything in it

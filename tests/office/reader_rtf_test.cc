@@ -169,6 +169,16 @@ TEST(ReaderRtf, ConstructsGiveTheSuitesText) {
        "\\pard x\\par\\trowd\\cellx1000\\pard\\intbl A\\par B\\page C\\cell"
        "\\row\\pard z\\par}",
        "x\r\nA\r\nBC\r\nz"},
+      {"cells past the row's definitions are dropped",
+       "\\pard x\\par\\trowd\\cellx1000\\pard\\intbl A\\cell B\\cell C\\cell"
+       "\\row\\pard y\\par}",
+       "x\r\nA\r\ny"},
+      {"a merged cell is dropped when empty, kept when not",
+       "\\pard x\\par\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl "
+       "A\\cell\\cell\\row\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx300"
+       "0"
+       "\\pard\\intbl A\\cell B\\cell C\\cell\\row\\pard y\\par}",
+       "x\r\nA\r\nA\r\nB\r\nC\r\ny"},
       {"cell and row outside a table", "\\pard a\\cell b\\row c\\par}",
        "ab\r\nc"},
       {"fields give their result",
