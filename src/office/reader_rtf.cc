@@ -863,7 +863,7 @@ class RtfReader {
       case '\r':
       case '\n':
         Flush();
-        Paragraph();
+        EndParagraph();
         return;
       case '\t':
         AddByte('\t');
@@ -872,8 +872,6 @@ class RtfReader {
         return;
     }
   }
-
-  void Paragraph() { EndParagraph(); }
 
   void ControlWord(std::string_view word, long param, bool has_param) {
     Flush();
@@ -953,7 +951,7 @@ class RtfReader {
         note_numbered_ = false;
         return;
       case Word::kPar:
-        Paragraph();
+        EndParagraph();
         return;
       case Word::kLine:
         Target().push_back('\n');

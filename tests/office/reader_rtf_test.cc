@@ -265,6 +265,16 @@ TEST(ReaderRtf, NestedTablesAndCustomNoteMarks) {
   EXPECT_EQ(result.text, "A1\r\nn1\r\nn2\r\n\r\nB1\r\nafter**1");
 }
 
+TEST(ReaderRtf, KnownByContentNotByName) {
+  fs::path file = fs::path(testing::TempDir()) / "reader_rtf_letter.txt";
+  std::ofstream(file, std::ios::binary)
+      << "{\\rtf1\\ansi Dear {\\b Ann} ann@example.org\\par}";
+  ReadResult result = ReadDocumentText(file.string());
+  ASSERT_EQ(result.status, ReadStatus::kOk) << result.description;
+  EXPECT_EQ(result.text, "Dear Ann ann@example.org");
+  fs::remove(file);
+}
+
 TEST(ReaderRtf, BadInputIsRefusedOrReadAsFarAsItGoes) {
   std::string deep =
       "{\\rtf1 " + std::string(600, '{') + "a" + std::string(600, '}') + "}";
