@@ -16,6 +16,7 @@
 #include "office/reader_docx.h"
 #include "office/reader_odf_text.h"
 #include "office/reader_plain_text.h"
+#include "office/reader_rtf.h"
 
 namespace quill::office {
 namespace {
@@ -387,8 +388,9 @@ ReadResult ReadAnyDocument(std::string_view bytes, std::string* owned,
   if (bytes.starts_with(kZipMagic) || bytes.starts_with(kEmptyZipMagic)) {
     return ReadPackage(bytes, limits);
   }
+  if (internal::LooksLikeRtf(bytes)) return internal::ReadRtf(bytes, limits);
   if (bytes.starts_with(kOle2Magic) || bytes.starts_with(kWinWord2Magic) ||
-      bytes.starts_with(kWordDosMagic) || bytes.starts_with("{\\rtf")) {
+      bytes.starts_with(kWordDosMagic)) {
     return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));
   }
   if (!internal::LooksLikeText(bytes)) {

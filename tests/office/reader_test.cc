@@ -249,8 +249,6 @@ TEST(Reader, BadInputGetsAClearStatus) {
        ReadStatus::kUnsupported, "LibreOffice"},
       {"Word binary", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + junk,
        ReadStatus::kUnsupported, "Word and RTF documents need LibreOffice"},
-      {"RTF", "{\\rtf1\\ansi a@example.com}", ReadStatus::kUnsupported,
-       "Word and RTF documents need LibreOffice"},
       {"XML that is not a document", "<?xml version=\"1.0\"?><note/>",
        ReadStatus::kUnsupported, "LibreOffice"},
       {"damaged flat document", Flat("<text:p>cut off").substr(0, 300),
