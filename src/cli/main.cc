@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   }
   cli::Reporter run_reporter(options->quiet, progress ? &*progress : nullptr,
                              WriteStderr);
+  run_reporter.SetOutputOnTerminal(options->output_path.empty() &&
+                                   ::isatty(STDOUT_FILENO));
   const cli::SourceFactory make_source = [&] {
     return office::MakeTextSource(options->text_source);
   };

@@ -76,6 +76,12 @@ void Output::Write(std::string_view bytes) {
   }
 }
 
+void Output::Flush() {
+  if (file_ != nullptr && errno_ == 0 && std::fflush(file_) != 0) {
+    errno_ = errno ? errno : EIO;
+  }
+}
+
 bool Output::Commit(std::string& error) {
   if (file_ == nullptr) return false;
   const std::string name =

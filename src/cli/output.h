@@ -21,6 +21,8 @@ class Output {
   // False, with `error` set, when the destination cannot be opened.
   bool Open(std::string& error);
   void Write(std::string_view bytes);
+  // Hands what was written so far to the system.
+  void Flush();
   // Flushes and, for a file being replaced, moves it into place. False with
   // `error` set when anything written was lost; the old file then stays as
   // it was.

@@ -117,6 +117,9 @@ RunResult RunDocuments(const Options& options,
   auto take = [&](std::size_t item, Outcome&& outcome) {
     const std::string& path = files[item];
     done = item + 1;
+    const bool share_terminal = reporter.OutputOnTerminal() &&
+                                (text_mode || !outcome.addresses.empty());
+    if (share_terminal) reporter.Finish();
     if (!outcome.ok) {
       reporter.Failure(path, outcome.reason);
       result.any_failed = true;
@@ -153,6 +156,7 @@ RunResult RunDocuments(const Options& options,
         }
       }
     }
+    if (share_terminal) out.Flush();
     reporter.Progress(done, done < files.size() ? files[done] : "");
   };
 

@@ -31,10 +31,19 @@ class Reporter {
   // Erases the progress line.
   void Finish();
   bool ShowsProgress() const { return progress_ != nullptr; }
+  // Standard output is the same terminal: results are written only with the
+  // progress line erased, and at once.
+  void SetOutputOnTerminal(bool on_terminal) {
+    output_on_terminal_ = on_terminal;
+  }
+  bool OutputOnTerminal() const {
+    return progress_ != nullptr && output_on_terminal_;
+  }
 
  private:
   bool quiet_;
   ProgressLine* progress_;
+  bool output_on_terminal_ = false;
   std::function<void(std::string_view)> write_;
 };
 
