@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "office/reader_doc.h"
 #include "office/reader_odf_text.h"
 #include "office/reader_plain_text.h"
 
@@ -264,6 +265,7 @@ ReadResult ReadDocumentBytes(std::string_view bytes, const ReadLimits& limits) {
   if (bytes.starts_with(kZipMagic) || bytes.starts_with(kEmptyZipMagic)) {
     return ReadPackage(bytes, limits);
   }
+  if (IsWordBinary(bytes)) return ReadWordBinary(bytes, limits);
   if (bytes.starts_with(kOle2Magic) || bytes.starts_with(kWinWord2Magic) ||
       bytes.starts_with(kWordDosMagic) || bytes.starts_with("{\\rtf")) {
     return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));

@@ -1,0 +1,756 @@
+#include "office/reader_doc.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quill::office {
+namespace {
+
+constexpr std::string_view kOle2Magic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view kWinWord2Magic = "\xDB\xA5";
+constexpr std::string_view kPasswordProtected =
+    "The document is password-protected.";
+
+ReadResult Fail(ReadStatus status, std::string description) {
+  return {status, "", std::move(description)};
+}
+
+ReadResult Damaged(const std::string& why) {
+  return Fail(ReadStatus::kCorrupt, "The document is damaged: " + why + ".");
+}
+
+std::string MiB(std::uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB";
+}
+
+// Little-endian fields; a field past the end reads as zero, so callers check
+// ranges where a zero would be taken for a real value.
+std::uint32_t U8(std::string_view s, std::size_t at) {
+  return at < s.size() ? static_cast<unsigned char>(s[at]) : 0;
+}
+std::uint32_t U16(std::string_view s, std::size_t at) {
+  return U8(s, at) | U8(s, at + 1) << 8;
+}
+std::uint32_t U32(std::string_view s, std::size_t at) {
+  return U16(s, at) | U16(s, at + 2) << 16;
+}
+bool Fits(std::string_view s, std::uint64_t at, std::uint64_t size) {
+  return at <= s.size() && size <= s.size() - at;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Windows-1252 for 0x80-0x9F; the five unassigned codes stay as they are.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t Cp1252(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
+}
+
+// Word 6 and 95 store 8-bit text in the code page of the document's language.
+const char* CodePageForLanguage(std::uint32_t lid) {
+  switch (lid & 0x3FF) {
+    case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F: case 0x1C:
+      return lid == 0x041C ? "CP1250" : "CP1251";
+    case 0x05: case 0x15: case 0x0E: case 0x1B: case 0x24: case 0x18:
+      return "CP1250";
+    case 0x1A:
+      return lid == 0x0C1A ? "CP1251" : "CP1250";
+    case 0x08: return "CP1253";
+    case 0x1F: return "CP1254";
+    case 0x0D: return "CP1255";
+    case 0x01: return "CP1256";
+    case 0x25: case 0x26: case 0x27: return "CP1257";
+    default: return nullptr;
+  }
+}
+
+std::array<char16_t, 256> EightBitTable(const char* code_page) {
+  std::array<char16_t, 256> table;
+  for (int i = 0; i < 256; ++i) table[i] = Cp1252(static_cast<unsigned char>(i));
+  if (!code_page) return table;
+  for (int i = 0x80; i < 256; ++i) {
+    char byte = static_cast<char>(i);
+    gsize written = 0;
+    gchar* utf8 = g_convert(&byte, 1, "UTF-8", code_page, nullptr, &written,
+                            nullptr);
+    if (!utf8) continue;
+    std::string_view s(utf8, written);
+    char32_t c = 0;
+    if (s.size() == 2) c = (U8(s, 0) & 0x1F) << 6 | (U8(s, 1) & 0x3F);
+    if (s.size() == 3) {
+      c = (U8(s, 0) & 0x0F) << 12 | (U8(s, 1) & 0x3F) << 6 | (U8(s, 2) & 0x3F);
+    }
+    if (c) table[i] = static_cast<char16_t>(c);
+    g_free(utf8);
+  }
+  return table;
+}
+
+// ---------------------------------------------------------------------------
+// Property modifiers (sprms). Only the paragraph's table marks matter here.
+
+struct TableMarks {
+  bool in_table = false;
+  bool row_end = false;         // the paragraph that ends a row
+  bool inner_row_end = false;   // the same for a nested table
+  bool known = false;           // false when the properties could not be read
+};
+
+// The operand size of a Word 97 sprm whose code starts at `at`.
+std::size_t Sprm97OperandSize(std::string_view grpprl, std::size_t at) {
+  std::uint32_t sprm = U16(grpprl, at);
+  std::size_t operand = at + 2;
+  switch (sprm >> 13) {
+    case 0: case 1: return 1;
+    case 2: case 4: case 5: return 2;
+    case 3: return 4;
+    case 7: return 3;
+    default: break;
+  }
+  if (sprm == 0xD608 || sprm == 0xD606) {  // table definitions
+    std::uint32_t cb = U16(grpprl, operand);
+    return 1 + (cb ? cb : 1);
+  }
+  if (sprm == 0xC615) {  // tab changes with their own count
+    std::uint32_t cb = U8(grpprl, operand);
+    if (cb != 255) return 1 + cb;
+    std::uint32_t deleted = U8(grpprl, operand + 1);
+    std::uint32_t added = U8(grpprl, operand + 2 + deleted * 4);
+    return 1 + 1 + deleted * 4 + 1 + added * 3;
+  }
+  return 1 + U8(grpprl, operand);
+}
+
+void ApplySprms97(std::string_view grpprl, TableMarks& marks) {
+  std::size_t at = 0;
+  while (at + 2 <= grpprl.size()) {
+    std::uint32_t sprm = U16(grpprl, at);
+    std::size_t size = Sprm97OperandSize(grpprl, at);
+    std::uint32_t operand = U8(grpprl, at + 2);
+    switch (sprm) {
+      case 0x2416: marks.in_table = operand != 0; break;  // in a table
+      case 0x2417: marks.row_end = operand != 0; break;   // row end
+      case 0x244C: marks.inner_row_end = operand != 0; break;
+      default: break;
+    }
+    at += 2 + size;
+  }
+}
+
+// Word 6 sprms are one byte. Word writes a paragraph's sprms in ascending
+// order, so the table marks (24 and 25) come after the codes below them only:
+// those sizes are known here, and the scan stops at the first larger code.
+void ApplySprms6(std::string_view grpprl, TableMarks& marks) {
+  // Operand sizes of codes 0-25; 0 means a length byte follows.
+  static constexpr std::uint8_t kSizes[26] = {1, 1, 1, 0, 1, 1, 1, 1, 1,
+                                              1, 1, 1, 0, 1, 1, 0, 2, 2,
+                                              2, 2, 4, 2, 2, 0, 1, 1};
+  std::size_t at = 0;
+  while (at < grpprl.size()) {
+    std::uint32_t sprm = U8(grpprl, at);
+    if (sprm > 25) break;
+    std::size_t size = kSizes[sprm] ? kSizes[sprm] : 1 + U8(grpprl, at + 1);
+    std::uint32_t operand = U8(grpprl, at + 1);
+    if (sprm == 24) marks.in_table = operand != 0;
+    if (sprm == 25) marks.row_end = operand != 0;
+    at += 1 + size;
+  }
+}
+
+// The paragraph properties of the formatted disk pages (FKPs) listed by the
+// paragraph bin table, looked up by the stream offset of a paragraph mark.
+class ParagraphIndex {
+ public:
+  ParagraphIndex(std::string_view main, std::string_view plc, bool word6)
+      : main_(main), word6_(word6) {
+    std::size_t pn_size = word6 ? 2 : 4;
+    if (plc.size() < 4 + pn_size) return;
+    std::size_t n = (plc.size() - 4) / (4 + pn_size);
+    fcs_.reserve(n + 1);
+    pns_.reserve(n);
+    for (std::size_t i = 0; i <= n; ++i) fcs_.push_back(U32(plc, i * 4));
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t at = (n + 1) * 4 + i * pn_size;
+      pns_.push_back((word6 ? U16(plc, at) : U32(plc, at)) & 0x3FFFFF);
+    }
+  }
+
+  TableMarks Lookup(std::uint32_t fc) const {
+    TableMarks marks;
+    if (pns_.empty()) return marks;
+    auto bin = std::upper_bound(fcs_.begin(), fcs_.end(), fc);
+    if (bin == fcs_.begin()) return marks;
+    std::size_t index = static_cast<std::size_t>(bin - fcs_.begin()) - 1;
+    if (index >= pns_.size()) return marks;
+    std::uint64_t page_at = std::uint64_t{pns_[index]} * 512;
+    if (!Fits(main_, page_at, 512)) return marks;
+    std::string_view page = main_.substr(page_at, 512);
+    std::size_t runs = U8(page, 511);
+    std::size_t bx_size = word6_ ? 7 : 13;
+    if (runs == 0 || (runs + 1) * 4 + runs * bx_size > 511) return marks;
+    std::size_t run = runs;
+    for (std::size_t i = 0; i < runs; ++i) {
+      if (U32(page, i * 4) <= fc && fc < U32(page, (i + 1) * 4)) {
+        run = i;
+        break;
+      }
+    }
+    if (run == runs) return marks;
+    marks.known = true;
+    std::size_t offset = U8(page, (runs + 1) * 4 + run * bx_size) * 2;
+    if (offset == 0) return marks;  // the default properties
+    std::size_t start, size;
+    if (word6_) {
+      start = offset + 1;
+      size = U8(page, offset) * 2;
+    } else if (U8(page, offset) != 0) {
+      start = offset + 1;
+      size = U8(page, offset) * 2 - 1;
+    } else {
+      start = offset + 2;
+      size = U8(page, offset + 1) * 2;
+    }
+    if (size < 2 || start + size > 511) return marks;
+    std::string_view grpprl = page.substr(start + 2, size - 2);  // after istd
+    if (word6_) {
+      ApplySprms6(grpprl, marks);
+    } else {
+      ApplySprms97(grpprl, marks);
+    }
+    return marks;
+  }
+
+ private:
+  std::string_view main_;
+  bool word6_;
+  std::vector<std::uint32_t> fcs_;
+  std::vector<std::uint32_t> pns_;
+};
+
+// ---------------------------------------------------------------------------
+// Note numbering as the suite shows an automatic footnote or endnote anchor.
+
+std::string Roman(std::uint32_t n, bool upper) {
+  static constexpr std::pair<std::uint32_t, const char*> kDigits[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+      {5, "v"},    {4, "iv"},   {1, "i"}};
+  std::string out;
+  if (n == 0 || n > 100000) return std::to_string(n);
+  for (const auto& [value, digits] : kDigits) {
+    while (n >= value) {
+      out += digits;
+      n -= value;
+    }
+  }
+  if (upper) {
+    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string NoteLabel(std::uint32_t n, std::uint32_t format) {
+  switch (format) {
+    case 1: return Roman(n, true);
+    case 2: return Roman(n, false);
+    case 3: case 4: {
+      if (n == 0 || n > 100000) return std::to_string(n);
+      char letter = static_cast<char>((format == 3 ? 'A' : 'a') + (n - 1) % 26);
+      return std::string((n - 1) / 26 + 1, letter);
+    }
+    case 9: {
+      static constexpr const char* kSymbols[] = {"*", "\u2020", "\u2021",
+                                                 "\u00A7"};
+      if (n == 0 || n > 100000) return std::to_string(n);
+      std::string out;
+      for (std::uint32_t i = 0; i <= (n - 1) / 4; ++i) out += kSymbols[(n - 1) % 4];
+      return out;
+    }
+    default: return std::to_string(n);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+struct Piece {
+  std::uint32_t cp_start;
+  std::uint32_t cp_end;
+  std::uint32_t fc;  // stream offset of the first character
+  bool eight_bit;
+  std::uint32_t prm;
+};
+
+struct Fib {
+  bool word6 = false;
+  std::uint32_t flags = 0;
+  std::uint32_t lid = 0;
+  std::uint32_t fc_min = 0;
+  std::uint32_t ccp_text = 0;
+  std::size_t fclcb_at = 0;      // where the (fc, lcb) pairs start
+  std::size_t fclcb_count = 0;   // how many there are
+
+  std::string_view Blob(std::string_view fib_stream, std::string_view table,
+                        std::size_t index) const {
+    if (index >= fclcb_count) return {};
+    std::uint32_t fc = U32(fib_stream, fclcb_at + index * 8);
+    std::uint32_t lcb = U32(fib_stream, fclcb_at + index * 8 + 4);
+    if (lcb == 0 || !Fits(table, fc, lcb)) return {};
+    return table.substr(fc, lcb);
+  }
+};
+
+enum FcLcb : std::size_t {
+  kPlcffndRef = 2,
+  kPlcfBtePapx = 13,
+  kDop = 31,
+  kClx = 33,
+  kPlcfendRef = 46,
+};
+
+class TextBuilder {
+ public:
+  TextBuilder(const ReadLimits& limits) : limits_(limits) {}
+
+  bool Append(char32_t c) {
+    AppendUtf8(text_, c);
+    return text_.size() <= limits_.max_text_bytes;
+  }
+  bool AppendString(std::string_view s) {
+    text_ += s;
+    return text_.size() <= limits_.max_text_bytes;
+  }
+  std::string& text() { return text_; }
+
+ private:
+  const ReadLimits& limits_;
+  std::string text_;
+};
+
+ReadResult TooLarge(const ReadLimits& limits) {
+  return Fail(ReadStatus::kTooLarge,
+              "The document's text is larger than the reader's limit of " +
+                  MiB(limits.max_text_bytes) + ".");
+}
+
+}  // namespace
+
+namespace internal {
+
+ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
+                             std::string_view table1,
+                             const ReadLimits& limits) {
+  bool word2 = U16(main, 0) == 0xA5DB;
+  if (main.size() < 0x60 || (U16(main, 0) != 0xA5EC && !word2)) {
+    return Damaged("its WordDocument stream has no valid header");
+  }
+  Fib fib;
+  std::uint32_t n_fib = U16(main, 2);
+  fib.flags = U16(main, 0x0A);
+  fib.lid = U16(main, 6);
+  if (word2) {
+    // Word for Windows 2: the text of a document saved in full lies in one
+    // run; a fast-saved one would need the older piece table.
+    if (fib.flags & 0x0100) {
+      return Fail(ReadStatus::kEncrypted, std::string(kPasswordProtected));
+    }
+    if (fib.flags & 0x0004) {
+      return Fail(ReadStatus::kUnsupported,
+                  "This Word for Windows 2 document was fast-saved; it needs "
+                  "LibreOffice.");
+    }
+    n_fib = 101;
+  }
+  if (n_fib < 101) {
+    return Fail(ReadStatus::kUnsupported,
+                "This Word document is older than Word 6; it needs "
+                "LibreOffice.");
+  }
+  if (fib.flags & 0x0100) {  // encrypted, or obfuscated with a password
+    return Fail(ReadStatus::kEncrypted, std::string(kPasswordProtected));
+  }
+  fib.word6 = n_fib <= 105;
+  std::string_view table;
+  if (fib.word6) {
+    // One stream for everything; pairs of (fc, lcb) from offset 0x58.
+    table = main;
+    fib.fc_min = U32(main, 0x18);
+    fib.ccp_text = U32(main, 0x34);
+    fib.fclcb_at = 0x58;
+    fib.fclcb_count =
+        word2 ? 0 : (std::min<std::size_t>(main.size(), 0x1E0) - 0x58) / 8;
+  } else {
+    table = (fib.flags & 0x0200) ? table1 : table0;
+    if (table.empty()) {
+      return Damaged(std::string("its ") +
+                     ((fib.flags & 0x0200) ? "1Table" : "0Table") +
+                     " stream is missing");
+    }
+    std::size_t at = 32;
+    std::size_t csw = U16(main, at);
+    at += 2 + csw * 2;
+    std::size_t cslw = U16(main, at);
+    std::size_t rglw = at + 2;
+    at = rglw + cslw * 4;
+    std::size_t cb_fclcb = U16(main, at);
+    fib.fclcb_at = at + 2;
+    if (cslw < 4 || !Fits(main, fib.fclcb_at, cb_fclcb * 8)) {
+      return Damaged("its file information block is truncated");
+    }
+    fib.ccp_text = U32(main, rglw + 12);
+    fib.fclcb_count = cb_fclcb;
+  }
+
+  // The piece table: where each run of characters lives and how it is coded.
+  std::vector<Piece> pieces;
+  std::string_view clx = fib.Blob(main, table, kClx);
+  if (fib.word6 && (fib.flags & 0x0004) == 0) {
+    if (!Fits(main, fib.fc_min, fib.ccp_text)) {
+      return Damaged("its text lies outside the WordDocument stream");
+    }
+    pieces.push_back({0, fib.ccp_text, fib.fc_min, true, 0});
+    clx = {};
+  } else if (clx.empty()) {
+    return Damaged("it has no piece table");
+  }
+  std::vector<std::string_view> prcs;  // property changes the pieces refer to
+  std::size_t at = 0;
+  while (at < clx.size()) {
+    std::uint32_t kind = U8(clx, at);
+    if (kind == 1) {
+      std::uint32_t cb = U16(clx, at + 1);
+      if (!Fits(clx, at + 3, cb)) return Damaged("its piece table is truncated");
+      prcs.push_back(clx.substr(at + 3, cb));
+      at += 3 + cb;
+      continue;
+    }
+    if (kind != 2) return Damaged("its piece table is malformed");
+    std::uint32_t lcb = U32(clx, at + 1);
+    if (!Fits(clx, at + 5, lcb) || lcb < 4 || (lcb - 4) % 12 != 0) {
+      return Damaged("its piece table is truncated");
+    }
+    std::string_view plc = clx.substr(at + 5, lcb);
+    std::size_t n = (lcb - 4) / 12;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t start = U32(plc, i * 4);
+      std::uint32_t end = U32(plc, (i + 1) * 4);
+      if (end < start || (i == 0 && start != 0) ||
+          (i > 0 && start != pieces.back().cp_end)) {
+        return Damaged("its piece table is out of order");
+      }
+      std::size_t pcd = (n + 1) * 4 + i * 8;
+      std::uint32_t fc = U32(plc, pcd + 2);
+      Piece piece{start, end, fc, fib.word6, U16(plc, pcd + 6)};
+      if (!fib.word6 && (fc & 0x40000000)) {
+        piece.eight_bit = true;
+        piece.fc = (fc & ~0x40000000u) / 2;
+      }
+      std::uint64_t bytes =
+          std::uint64_t{end - start} * (piece.eight_bit ? 1 : 2);
+      if (start < fib.ccp_text) {
+        if (!Fits(main, piece.fc, bytes)) {
+          return Damaged("its piece table points outside the text");
+        }
+        total += bytes;
+        // Pieces that overlap over and over would make the text endless.
+        if (total > main.size()) {
+          return Damaged("its piece table repeats the same text");
+        }
+      }
+      pieces.push_back(piece);
+    }
+    break;
+  }
+  if (pieces.empty() || pieces.back().cp_end < fib.ccp_text) {
+    if (fib.ccp_text > 0) return Damaged("its piece table is too short");
+  }
+
+  ParagraphIndex paragraphs(main, fib.Blob(main, table, kPlcfBtePapx),
+                            fib.word6);
+
+  // Automatic note anchors, numbered as the document says.
+  std::vector<std::uint32_t> endnote_cps;
+  if (!fib.word6) {
+    std::string_view plc = fib.Blob(main, table, kPlcfendRef);
+    if (plc.size() >= 4) {
+      std::size_t n = (plc.size() - 4) / 6;
+      for (std::size_t i = 0; i < n; ++i) endnote_cps.push_back(U32(plc, i * 4));
+      std::sort(endnote_cps.begin(), endnote_cps.end());
+    }
+  }
+  std::uint32_t footnote_number = 1, endnote_number = 1;
+  std::uint32_t footnote_format = 0, endnote_format = 2;
+  std::string_view dop = fib.Blob(main, table, kDop);
+  if (dop.size() >= 0x38) {
+    std::uint32_t first_footnote = U16(dop, 2) >> 2;
+    std::uint32_t first_endnote = U16(dop, 0x34) >> 2;
+    if (first_footnote) footnote_number = first_footnote;
+    if (first_endnote) endnote_number = first_endnote;
+    footnote_format = (U16(dop, 0x36) >> 2) & 0x0F;
+    endnote_format = (U16(dop, 0x36) >> 6) & 0x0F;
+  }
+
+  std::array<char16_t, 256> eight_bit =
+      EightBitTable(fib.word6 ? CodePageForLanguage(fib.lid) : nullptr);
+
+  TextBuilder out(limits);
+  // Each open field: true while in its code, false once in its result.
+  std::vector<bool> fields;
+  std::size_t fields_in_code = 0;
+  char16_t high_surrogate = 0;
+  char16_t previous = 0;
+
+  for (const Piece& piece : pieces) {
+    if (piece.cp_start >= fib.ccp_text) break;
+    std::uint32_t end = std::min(piece.cp_end, fib.ccp_text);
+    TableMarks piece_marks;
+    bool piece_has_marks = false;
+    if (!fib.word6 && (piece.prm & 1) && (piece.prm >> 1) < prcs.size()) {
+      // A grpprl of the piece itself; it outranks the paragraph's own.
+      std::string_view grpprl = prcs[piece.prm >> 1];
+      if (grpprl.size() >= 2) {
+        ApplySprms97(grpprl.substr(2), piece_marks);
+        piece_has_marks = piece_marks.in_table || piece_marks.row_end ||
+                          piece_marks.inner_row_end;
+      }
+    }
+    for (std::uint32_t cp = piece.cp_start; cp < end; ++cp) {
+      std::uint32_t offset = cp - piece.cp_start;
+      std::uint32_t fc;
+      char16_t c;
+      if (piece.eight_bit) {
+        fc = piece.fc + offset;
+        c = eight_bit[U8(main, fc)];
+      } else {
+        fc = piece.fc + offset * 2;
+        c = static_cast<char16_t>(U16(main, fc));
+      }
+      char16_t before = previous;
+      previous = c;
+      if (c == 0x13) {
+        fields.push_back(true);
+        ++fields_in_code;
+        continue;
+      }
+      if (c == 0x14) {
+        if (!fields.empty() && fields.back()) {
+          fields.back() = false;
+          --fields_in_code;
+        }
+        continue;
+      }
+      if (c == 0x15) {
+        if (!fields.empty()) {
+          if (fields.back()) --fields_in_code;
+          fields.pop_back();
+        }
+        continue;
+      }
+      if (fields_in_code > 0) continue;
+      bool ok = true;
+      if (c >= 0xD800 && c < 0xDC00) {
+        if (high_surrogate) ok = out.Append(0xFFFD);
+        high_surrogate = c;
+        if (!ok) return TooLarge(limits);
+        continue;
+      }
+      if (c >= 0xDC00 && c < 0xE000) {
+        ok = out.Append(high_surrogate ? 0x10000 + ((high_surrogate - 0xD800) << 10) +
+                                             (c - 0xDC00)
+                                       : 0xFFFD);
+        high_surrogate = 0;
+        if (!ok) return TooLarge(limits);
+        continue;
+      }
+      if (high_surrogate) {
+        high_surrogate = 0;
+        if (!out.Append(0xFFFD)) return TooLarge(limits);
+      }
+      switch (c) {
+        case 0x0D:
+        case 0x07: {
+          TableMarks marks = paragraphs.Lookup(fc);
+          if (piece_has_marks) {
+            marks.in_table |= piece_marks.in_table;
+            marks.row_end |= piece_marks.row_end;
+            marks.inner_row_end |= piece_marks.inner_row_end;
+            marks.known = true;
+          }
+          if (c == 0x0D && marks.inner_row_end) break;
+          if (c == 0x07) {
+            bool row_end = marks.known ? marks.row_end : before == 0x07;
+            if (row_end) break;
+          }
+          ok = out.AppendString("\r\n");
+          break;
+        }
+        case 0x0B: ok = out.Append('\n'); break;
+        case 0x0C: ok = out.AppendString("\r\n"); break;
+        case 0x0E: ok = out.AppendString("\r\n"); break;
+        case 0x09: ok = out.Append('\t'); break;
+        case 0x1E: ok = out.Append(0x2011); break;
+        case 0x1F: ok = out.Append(0x00AD); break;
+        case 0x02: {
+          bool endnote =
+              std::binary_search(endnote_cps.begin(), endnote_cps.end(), cp);
+          ok = out.AppendString(endnote ? NoteLabel(endnote_number++, endnote_format)
+                                        : NoteLabel(footnote_number++, footnote_format));
+          break;
+        }
+        default:
+          if (c >= 0x20) ok = out.Append(c);
+          break;
+      }
+      if (!ok) return TooLarge(limits);
+    }
+  }
+  std::string& text = out.text();
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+  return {ReadStatus::kOk, std::move(text), ""};
+}
+
+}  // namespace internal
+
+namespace {
+
+struct GObjectUnref {
+  void operator()(void* object) const {
+    if (object) g_object_unref(object);
+  }
+};
+using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
+using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
+
+// Reads a whole stream of the compound file, within the part limit.
+// Returns false with `result` set when it cannot.
+bool ReadStream(GsfInfile* ole, const char* name, const ReadLimits& limits,
+                std::string& bytes, ReadResult& result) {
+  InputPtr input(gsf_infile_child_by_name(ole, name));
+  if (!input) return true;  // absent: the caller decides
+  gsf_off_t size = gsf_input_size(input.get());
+  if (size < 0 || static_cast<std::uint64_t>(size) > limits.max_part_bytes) {
+    result = Fail(ReadStatus::kTooLarge,
+                  std::string("The document's ") + name +
+                      " stream is larger than the reader's limit of " +
+                      MiB(limits.max_part_bytes) + ".");
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1 << 20);
+    if (!gsf_input_read(input.get(), chunk,
+                        reinterpret_cast<guint8*>(bytes.data() + done))) {
+      result = Damaged(std::string("its ") + name + " stream cannot be read");
+      return false;
+    }
+    done += chunk;
+  }
+  return true;
+}
+
+bool HasStream(GsfInfile* ole, const char* name) {
+  InputPtr input(gsf_infile_child_by_name(ole, name));
+  return input != nullptr;
+}
+
+void IgnoreLibraryWarnings(const gchar*, GLogLevelFlags, const gchar*,
+                           gpointer) {}
+
+}  // namespace
+
+bool IsWordBinary(std::string_view bytes) {
+  return bytes.starts_with(kOle2Magic) || bytes.starts_with(kWinWord2Magic);
+}
+
+ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits) {
+  if (bytes.starts_with(kWinWord2Magic)) {
+    return internal::WordStreamsToText(bytes, {}, {}, limits);
+  }
+  // A damaged container is reported through the result, not on stderr.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] {
+    g_log_set_handler("libgsf:msole",
+                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING |
+                                                  G_LOG_LEVEL_MESSAGE |
+                                                  G_LOG_LEVEL_INFO |
+                                                  G_LOG_LEVEL_DEBUG),
+                      IgnoreLibraryWarnings, nullptr);
+  });
+  InputPtr memory(gsf_input_memory_new(
+      reinterpret_cast<const guint8*>(bytes.data()),
+      static_cast<gsf_off_t>(bytes.size()), FALSE));
+  if (!memory) return Fail(ReadStatus::kTooLarge, "Out of memory.");
+  GError* error = nullptr;
+  InfilePtr ole(gsf_infile_msole_new(memory.get(), &error));
+  if (!ole) {
+    std::string why = error && error->message ? error->message : "unknown";
+    if (error) g_error_free(error);
+    return Damaged("its OLE2 container cannot be read (" + why + ")");
+  }
+  if (HasStream(ole.get(), "EncryptionInfo") &&
+      HasStream(ole.get(), "EncryptedPackage")) {
+    return Fail(ReadStatus::kEncrypted, std::string(kPasswordProtected));
+  }
+  ReadResult result;
+  std::string main;
+  if (!ReadStream(ole.get(), "WordDocument", limits, main, result)) {
+    return result;
+  }
+  if (main.empty()) {
+    if (HasStream(ole.get(), "Workbook") || HasStream(ole.get(), "Book")) {
+      return Fail(ReadStatus::kUnsupported,
+                  "This is not a text document (a spreadsheet); it needs "
+                  "LibreOffice.");
+    }
+    if (HasStream(ole.get(), "PowerPoint Document")) {
+      return Fail(ReadStatus::kUnsupported,
+                  "This is not a text document (a presentation); it needs "
+                  "LibreOffice.");
+    }
+    return Fail(ReadStatus::kUnsupported,
+                "This compound file is not a Word document; it needs "
+                "LibreOffice.");
+  }
+  std::string table0, table1;
+  bool which = (U16(main, 0x0A) & 0x0200) != 0;
+  if (!ReadStream(ole.get(), which ? "1Table" : "0Table", limits,
+                  which ? table1 : table0, result)) {
+    return result;
+  }
+  return internal::WordStreamsToText(main, table0, table1, limits);
+}
+
+}  // namespace quill::office
