@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -81,30 +82,49 @@ char16_t Cp1252(unsigned char byte) {
 // Word 6 and 95 store 8-bit text in the code page of the document's language.
 const char* CodePageForLanguage(std::uint32_t lid) {
   switch (lid & 0x3FF) {
-    case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F: case 0x1C:
+    case 0x19:
+    case 0x22:
+    case 0x23:
+    case 0x02:
+    case 0x2F:
+    case 0x1C:
       return lid == 0x041C ? "CP1250" : "CP1251";
-    case 0x05: case 0x15: case 0x0E: case 0x1B: case 0x24: case 0x18:
+    case 0x05:
+    case 0x15:
+    case 0x0E:
+    case 0x1B:
+    case 0x24:
+    case 0x18:
       return "CP1250";
     case 0x1A:
       return lid == 0x0C1A ? "CP1251" : "CP1250";
-    case 0x08: return "CP1253";
-    case 0x1F: return "CP1254";
-    case 0x0D: return "CP1255";
-    case 0x01: return "CP1256";
-    case 0x25: case 0x26: case 0x27: return "CP1257";
-    default: return nullptr;
+    case 0x08:
+      return "CP1253";
+    case 0x1F:
+      return "CP1254";
+    case 0x0D:
+      return "CP1255";
+    case 0x01:
+      return "CP1256";
+    case 0x25:
+    case 0x26:
+    case 0x27:
+      return "CP1257";
+    default:
+      return nullptr;
   }
 }
 
 std::array<char16_t, 256> EightBitTable(const char* code_page) {
   std::array<char16_t, 256> table;
-  for (int i = 0; i < 256; ++i) table[i] = Cp1252(static_cast<unsigned char>(i));
+  for (int i = 0; i < 256; ++i)
+    table[i] = Cp1252(static_cast<unsigned char>(i));
   if (!code_page) return table;
   for (int i = 0x80; i < 256; ++i) {
     char byte = static_cast<char>(i);
     gsize written = 0;
-    gchar* utf8 = g_convert(&byte, 1, "UTF-8", code_page, nullptr, &written,
-                            nullptr);
+    gchar* utf8 =
+        g_convert(&byte, 1, "UTF-8", code_page, nullptr, &written, nullptr);
     if (!utf8) continue;
     std::string_view s(utf8, written);
     char32_t c = 0;
@@ -119,13 +139,30 @@ std::array<char16_t, 256> EightBitTable(const char* code_page) {
 }
 
 // ---------------------------------------------------------------------------
-// Property modifiers (sprms). Only the paragraph's table marks matter here.
+// Property modifiers (sprms). What matters here: the table marks, and the
+// positioning that turns paragraphs into a frame outside the body text.
 
-struct TableMarks {
+// A paragraph's frame positioning; all defaults is no frame at all.
+struct FramePosition {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  std::int32_t from_text_x = 0, from_text_y = 0;
+  std::uint32_t anchor = 0;  // the pc sprm: what the position is relative to
+  std::uint32_t wrap = 2;
+  bool IsEmpty() const {
+    return x == 0 && y == 0 && (height & 0x7FFF) == 0 && width == 0 &&
+           from_text_x == 0 && from_text_y == 0 && anchor == 0 &&
+           (wrap == 2 || wrap == 0);
+  }
+};
+
+struct ParagraphProps {
   bool in_table = false;
-  bool row_end = false;         // the paragraph that ends a row
-  bool inner_row_end = false;   // the same for a nested table
-  bool known = false;           // false when the properties could not be read
+  bool row_end = false;        // the paragraph that ends a row
+  bool inner_row_end = false;  // the same for a nested table
+  bool known = false;          // false when the properties could not be read
+  bool has_anchor = false;     // a pc or wrap sprm of its own
+  bool drop_cap = false;
+  FramePosition frame;
 };
 
 // The operand size of a Word 97 sprm whose code starts at `at`.
@@ -133,11 +170,19 @@ std::size_t Sprm97OperandSize(std::string_view grpprl, std::size_t at) {
   std::uint32_t sprm = U16(grpprl, at);
   std::size_t operand = at + 2;
   switch (sprm >> 13) {
-    case 0: case 1: return 1;
-    case 2: case 4: case 5: return 2;
-    case 3: return 4;
-    case 7: return 3;
-    default: break;
+    case 0:
+    case 1:
+      return 1;
+    case 2:
+    case 4:
+    case 5:
+      return 2;
+    case 3:
+      return 4;
+    case 7:
+      return 3;
+    default:
+      break;
   }
   if (sprm == 0xD608 || sprm == 0xD606) {  // table definitions
     std::uint32_t cb = U16(grpprl, operand);
@@ -153,26 +198,71 @@ std::size_t Sprm97OperandSize(std::string_view grpprl, std::size_t at) {
   return 1 + U8(grpprl, operand);
 }
 
-void ApplySprms97(std::string_view grpprl, TableMarks& marks) {
+// Calls `visit(sprm, operand_at)` for each Word 97 sprm of `grpprl`.
+template <typename Visit>
+void ForEachSprm97(std::string_view grpprl, Visit visit) {
   std::size_t at = 0;
   while (at + 2 <= grpprl.size()) {
     std::uint32_t sprm = U16(grpprl, at);
     std::size_t size = Sprm97OperandSize(grpprl, at);
-    std::uint32_t operand = U8(grpprl, at + 2);
-    switch (sprm) {
-      case 0x2416: marks.in_table = operand != 0; break;  // in a table
-      case 0x2417: marks.row_end = operand != 0; break;   // row end
-      case 0x244C: marks.inner_row_end = operand != 0; break;
-      default: break;
-    }
+    visit(sprm, at + 2);
     at += 2 + size;
   }
+}
+
+void ApplySprms97(std::string_view grpprl, ParagraphProps& props) {
+  ForEachSprm97(grpprl, [&](std::uint32_t sprm, std::size_t at) {
+    std::uint32_t byte = U8(grpprl, at);
+    auto word = [&] { return static_cast<std::int16_t>(U16(grpprl, at)); };
+    switch (sprm) {
+      case 0x2416:
+        props.in_table = byte != 0;
+        break;
+      case 0x2417:
+        props.row_end = byte != 0;
+        break;
+      case 0x244C:
+        props.inner_row_end = byte != 0;
+        break;
+      case 0x261B:
+        props.frame.anchor = byte;
+        props.has_anchor = true;
+        break;
+      case 0x2423:
+        props.frame.wrap = byte;
+        props.has_anchor = true;
+        break;
+      case 0x8418:
+        props.frame.x = word();
+        break;
+      case 0x8419:
+        props.frame.y = word();
+        break;
+      case 0x841A:
+        props.frame.width = word();
+        break;
+      case 0x442B:
+        props.frame.height = word();
+        break;
+      case 0x842E:
+        props.frame.from_text_y = word();
+        break;
+      case 0x842F:
+        props.frame.from_text_x = word();
+        break;
+      case 0x442C:
+        props.drop_cap = true;
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 // Word 6 sprms are one byte. Word writes a paragraph's sprms in ascending
 // order, so the table marks (24 and 25) come after the codes below them only:
 // those sizes are known here, and the scan stops at the first larger code.
-void ApplySprms6(std::string_view grpprl, TableMarks& marks) {
+void ApplySprms6(std::string_view grpprl, ParagraphProps& props) {
   // Operand sizes of codes 0-25; 0 means a length byte follows.
   static constexpr std::uint8_t kSizes[26] = {1, 1, 1, 0, 1, 1, 1, 1, 1,
                                               1, 1, 1, 0, 1, 1, 0, 2, 2,
@@ -183,11 +273,64 @@ void ApplySprms6(std::string_view grpprl, TableMarks& marks) {
     if (sprm > 25) break;
     std::size_t size = kSizes[sprm] ? kSizes[sprm] : 1 + U8(grpprl, at + 1);
     std::uint32_t operand = U8(grpprl, at + 1);
-    if (sprm == 24) marks.in_table = operand != 0;
-    if (sprm == 25) marks.row_end = operand != 0;
+    if (sprm == 24) props.in_table = operand != 0;
+    if (sprm == 25) props.row_end = operand != 0;
     at += 1 + size;
   }
 }
+
+// The paragraph styles' own properties (Word 97 and later), each style on top
+// of the one it is based on.
+class StyleSheet {
+ public:
+  explicit StyleSheet(std::string_view stsh) {
+    if (stsh.size() < 6) return;
+    std::size_t header = U16(stsh, 0);
+    std::size_t count = U16(stsh, 2);
+    std::size_t base_size = U16(stsh, 4);
+    if (base_size < 10) return;
+    std::size_t at = 2 + header;
+    for (std::size_t i = 0; i < count && at + 2 <= stsh.size(); ++i) {
+      std::size_t size = U16(stsh, at);
+      at += 2;
+      if (!Fits(stsh, at, size)) break;
+      std::string_view std = stsh.substr(at, size);
+      at += size;
+      styles_.push_back({});
+      if (size < base_size) continue;
+      Style& style = styles_.back();
+      style.base = U16(std, 2) >> 4;
+      if ((U16(std, 2) & 0x0F) != 1) continue;  // not a paragraph style
+      std::size_t name = base_size;
+      std::size_t upx = name + 2 + (U16(std, name) + 1) * 2;
+      if (upx % 2) ++upx;
+      std::size_t upx_size = U16(std, upx);
+      if (upx_size < 2 || !Fits(std, upx + 2, upx_size)) continue;
+      style.papx = std.substr(upx + 4, upx_size - 2);  // after its istd
+    }
+  }
+
+  // The frame a style gives its paragraphs (with `has_anchor` set when the
+  // style makes them a frame).
+  ParagraphProps Props(std::size_t istd) const {
+    ParagraphProps props;
+    std::size_t chain[16];
+    std::size_t depth = 0;
+    while (istd < styles_.size() && depth < 16 && istd != 0x0FFF) {
+      chain[depth++] = istd;
+      istd = styles_[istd].base;
+    }
+    while (depth > 0) ApplySprms97(styles_[chain[--depth]].papx, props);
+    return props;
+  }
+
+ private:
+  struct Style {
+    std::size_t base = 0x0FFF;
+    std::string_view papx;
+  };
+  std::vector<Style> styles_;
+};
 
 // The paragraph properties of the formatted disk pages (FKPs) listed by the
 // paragraph bin table, looked up by the stream offset of a paragraph mark.
@@ -207,19 +350,22 @@ class ParagraphIndex {
     }
   }
 
-  TableMarks Lookup(std::uint32_t fc) const {
-    TableMarks marks;
-    if (pns_.empty()) return marks;
+  // The style and the paragraph's own sprms; false when not found.
+  bool Find(std::uint32_t fc, std::uint32_t& istd,
+            std::string_view& grpprl) const {
+    istd = 0;
+    grpprl = {};
+    if (pns_.empty()) return false;
     auto bin = std::upper_bound(fcs_.begin(), fcs_.end(), fc);
-    if (bin == fcs_.begin()) return marks;
+    if (bin == fcs_.begin()) return false;
     std::size_t index = static_cast<std::size_t>(bin - fcs_.begin()) - 1;
-    if (index >= pns_.size()) return marks;
+    if (index >= pns_.size()) return false;
     std::uint64_t page_at = std::uint64_t{pns_[index]} * 512;
-    if (!Fits(main_, page_at, 512)) return marks;
+    if (!Fits(main_, page_at, 512)) return false;
     std::string_view page = main_.substr(page_at, 512);
     std::size_t runs = U8(page, 511);
     std::size_t bx_size = word6_ ? 7 : 13;
-    if (runs == 0 || (runs + 1) * 4 + runs * bx_size > 511) return marks;
+    if (runs == 0 || (runs + 1) * 4 + runs * bx_size > 511) return false;
     std::size_t run = runs;
     for (std::size_t i = 0; i < runs; ++i) {
       if (U32(page, i * 4) <= fc && fc < U32(page, (i + 1) * 4)) {
@@ -227,10 +373,9 @@ class ParagraphIndex {
         break;
       }
     }
-    if (run == runs) return marks;
-    marks.known = true;
+    if (run == runs) return false;
     std::size_t offset = U8(page, (runs + 1) * 4 + run * bx_size) * 2;
-    if (offset == 0) return marks;  // the default properties
+    if (offset == 0) return true;  // the default properties
     std::size_t start, size;
     if (word6_) {
       start = offset + 1;
@@ -242,19 +387,82 @@ class ParagraphIndex {
       start = offset + 2;
       size = U8(page, offset + 1) * 2;
     }
-    if (size < 2 || start + size > 511) return marks;
-    std::string_view grpprl = page.substr(start + 2, size - 2);  // after istd
+    if (size < 2 || start + size > 511) return true;
+    istd = U16(page, start);
+    grpprl = page.substr(start + 2, size - 2);
+    return true;
+  }
+
+  ParagraphProps Lookup(std::uint32_t fc, const StyleSheet* styles) const {
+    std::uint32_t istd;
+    std::string_view grpprl;
+    ParagraphProps props;
+    if (!Find(fc, istd, grpprl)) return props;
     if (word6_) {
-      ApplySprms6(grpprl, marks);
+      ApplySprms6(grpprl, props);
     } else {
-      ApplySprms97(grpprl, marks);
+      if (styles) props = styles->Props(istd);
+      // A style makes a frame only through its own anchor (pc) sprm.
+      bool style_frame = props.frame.anchor != 0 || props.has_anchor;
+      props.has_anchor = style_frame && !props.frame.IsEmpty();
+      ApplySprms97(grpprl, props);
     }
-    return marks;
+    props.known = true;
+    return props;
   }
 
  private:
   std::string_view main_;
   bool word6_;
+  std::vector<std::uint32_t> fcs_;
+  std::vector<std::uint32_t> pns_;
+};
+
+// The character properties' symbol sprm: a character drawn from a symbol font
+// is stored as a placeholder with the font's code beside it.
+class SymbolIndex {
+ public:
+  SymbolIndex(std::string_view main, std::string_view plc) : main_(main) {
+    if (plc.size() < 8) return;
+    std::size_t n = (plc.size() - 4) / 8;
+    fcs_.reserve(n + 1);
+    pns_.reserve(n);
+    for (std::size_t i = 0; i <= n; ++i) fcs_.push_back(U32(plc, i * 4));
+    for (std::size_t i = 0; i < n; ++i) {
+      pns_.push_back(U32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFF);
+    }
+  }
+
+  // The symbol's character for the placeholder at `fc`, or 0.
+  char16_t Lookup(std::uint32_t fc) const {
+    if (pns_.empty()) return 0;
+    auto bin = std::upper_bound(fcs_.begin(), fcs_.end(), fc);
+    if (bin == fcs_.begin()) return 0;
+    std::size_t index = static_cast<std::size_t>(bin - fcs_.begin()) - 1;
+    if (index >= pns_.size()) return 0;
+    std::uint64_t page_at = std::uint64_t{pns_[index]} * 512;
+    if (!Fits(main_, page_at, 512)) return 0;
+    std::string_view page = main_.substr(page_at, 512);
+    std::size_t runs = U8(page, 511);
+    if (runs == 0 || (runs + 1) * 4 + runs > 511) return 0;
+    for (std::size_t i = 0; i < runs; ++i) {
+      if (U32(page, i * 4) > fc || fc >= U32(page, (i + 1) * 4)) continue;
+      std::size_t offset = U8(page, (runs + 1) * 4 + i) * 2;
+      if (offset == 0) return 0;
+      std::size_t size = U8(page, offset);
+      if (offset + 1 + size > 511) return 0;
+      std::string_view grpprl = page.substr(offset + 1, size);
+      char16_t symbol = 0;
+      ForEachSprm97(grpprl, [&](std::uint32_t sprm, std::size_t at) {
+        if (sprm == 0x6A09) symbol = static_cast<char16_t>(U16(grpprl, at + 2));
+      });
+      return symbol;
+    }
+    return 0;
+  }
+
+ private:
+  std::string_view main_;
   std::vector<std::uint32_t> fcs_;
   std::vector<std::uint32_t> pns_;
 };
@@ -283,9 +491,12 @@ std::string Roman(std::uint32_t n, bool upper) {
 
 std::string NoteLabel(std::uint32_t n, std::uint32_t format) {
   switch (format) {
-    case 1: return Roman(n, true);
-    case 2: return Roman(n, false);
-    case 3: case 4: {
+    case 1:
+      return Roman(n, true);
+    case 2:
+      return Roman(n, false);
+    case 3:
+    case 4: {
       if (n == 0 || n > 100000) return std::to_string(n);
       char letter = static_cast<char>((format == 3 ? 'A' : 'a') + (n - 1) % 26);
       return std::string((n - 1) / 26 + 1, letter);
@@ -295,10 +506,12 @@ std::string NoteLabel(std::uint32_t n, std::uint32_t format) {
                                                  "\u00A7"};
       if (n == 0 || n > 100000) return std::to_string(n);
       std::string out;
-      for (std::uint32_t i = 0; i <= (n - 1) / 4; ++i) out += kSymbols[(n - 1) % 4];
+      for (std::uint32_t i = 0; i <= (n - 1) / 4; ++i)
+        out += kSymbols[(n - 1) % 4];
       return out;
     }
-    default: return std::to_string(n);
+    default:
+      return std::to_string(n);
   }
 }
 
@@ -318,8 +531,8 @@ struct Fib {
   std::uint32_t lid = 0;
   std::uint32_t fc_min = 0;
   std::uint32_t ccp_text = 0;
-  std::size_t fclcb_at = 0;      // where the (fc, lcb) pairs start
-  std::size_t fclcb_count = 0;   // how many there are
+  std::size_t fclcb_at = 0;     // where the (fc, lcb) pairs start
+  std::size_t fclcb_count = 0;  // how many there are
 
   std::string_view Blob(std::string_view fib_stream, std::string_view table,
                         std::size_t index) const {
@@ -333,30 +546,88 @@ struct Fib {
 
 enum FcLcb : std::size_t {
   kPlcffndRef = 2,
+  kStshf = 1,
+  kPlcfBteChpx = 12,
   kPlcfBtePapx = 13,
   kDop = 31,
   kClx = 33,
   kPlcfendRef = 46,
 };
 
+// The text, built a paragraph at a time: a paragraph is kept, dropped (it is
+// a frame) or run into the next (a drop capital) once its mark is read.
 class TextBuilder {
  public:
-  TextBuilder(const ReadLimits& limits) : limits_(limits) {}
+  explicit TextBuilder(const ReadLimits& limits) : limits_(limits) {}
 
   bool Append(char32_t c) {
-    AppendUtf8(text_, c);
-    return text_.size() <= limits_.max_text_bytes;
+    AppendUtf8(paragraph_, c);
+    return Fits();
   }
   bool AppendString(std::string_view s) {
-    text_ += s;
-    return text_.size() <= limits_.max_text_bytes;
+    paragraph_ += s;
+    return Fits();
   }
-  std::string& text() { return text_; }
+  bool ParagraphEmpty() const { return paragraph_.empty(); }
+  bool EndParagraph() {
+    text_ += paragraph_;
+    text_ += "\r\n";
+    paragraph_.clear();
+    return Fits();
+  }
+  void DropParagraph() { paragraph_.clear(); }
+  std::string Take() {
+    text_ += paragraph_;
+    if (paragraph_.empty() && text_.ends_with("\r\n")) {
+      text_.resize(text_.size() - 2);
+    }
+    return std::move(text_);
+  }
 
  private:
+  bool Fits() const {
+    return text_.size() + paragraph_.size() <= limits_.max_text_bytes;
+  }
   const ReadLimits& limits_;
   std::string text_;
+  std::string paragraph_;
 };
+
+// The character a SYMBOL field without a result stands for, or 0.
+char32_t SymbolFieldCharacter(std::string_view code) {
+  auto first = code.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  code.remove_prefix(first);
+  if (code.size() < 6) return 0;
+  std::string keyword(code.substr(0, 6));
+  for (char& c : keyword) c = static_cast<char>(std::toupper(c));
+  if (keyword != "SYMBOL") return 0;
+  code.remove_prefix(6);
+  while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+  std::uint32_t value = 0;
+  int base = 10;
+  if (code.starts_with("0x") || code.starts_with("0X")) {
+    base = 16;
+    code.remove_prefix(2);
+  }
+  std::size_t digits = 0;
+  while (!code.empty() && digits < 8) {
+    char c = code.front();
+    int digit = c >= '0' && c <= '9'                 ? c - '0'
+                : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+    if (digit < 0) break;
+    value = value * base + digit;
+    code.remove_prefix(1);
+    ++digits;
+  }
+  if (digits == 0 || value == 0 || value > 0xFFFF) return 0;
+  bool unicode = code.find("\\u") != std::string_view::npos;
+  if (!unicode && value < 0x100)
+    return Cp1252(static_cast<unsigned char>(value));
+  return value;
+}
 
 ReadResult TooLarge(const ReadLimits& limits) {
   return Fail(ReadStatus::kTooLarge,
@@ -450,7 +721,8 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
     std::uint32_t kind = U8(clx, at);
     if (kind == 1) {
       std::uint32_t cb = U16(clx, at + 1);
-      if (!Fits(clx, at + 3, cb)) return Damaged("its piece table is truncated");
+      if (!Fits(clx, at + 3, cb))
+        return Damaged("its piece table is truncated");
       prcs.push_back(clx.substr(at + 3, cb));
       at += 3 + cb;
       continue;
@@ -506,7 +778,8 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
     std::string_view plc = fib.Blob(main, table, kPlcfendRef);
     if (plc.size() >= 4) {
       std::size_t n = (plc.size() - 4) / 6;
-      for (std::size_t i = 0; i < n; ++i) endnote_cps.push_back(U32(plc, i * 4));
+      for (std::size_t i = 0; i < n; ++i)
+        endnote_cps.push_back(U32(plc, i * 4));
       std::sort(endnote_cps.begin(), endnote_cps.end());
     }
   }
@@ -524,10 +797,18 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
 
   std::array<char16_t, 256> eight_bit =
       EightBitTable(fib.word6 ? CodePageForLanguage(fib.lid) : nullptr);
+  StyleSheet styles(fib.word6 ? std::string_view{}
+                              : fib.Blob(main, table, kStshf));
+  SymbolIndex symbols(main, fib.word6 ? std::string_view{}
+                                      : fib.Blob(main, table, kPlcfBteChpx));
 
   TextBuilder out(limits);
-  // Each open field: true while in its code, false once in its result.
-  std::vector<bool> fields;
+  struct Field {
+    bool in_code = true;
+    bool has_result = false;
+    std::string code;  // the start of the code, enough to know the field
+  };
+  std::vector<Field> fields;
   std::size_t fields_in_code = 0;
   char16_t high_surrogate = 0;
   char16_t previous = 0;
@@ -535,15 +816,15 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
   for (const Piece& piece : pieces) {
     if (piece.cp_start >= fib.ccp_text) break;
     std::uint32_t end = std::min(piece.cp_end, fib.ccp_text);
-    TableMarks piece_marks;
-    bool piece_has_marks = false;
+    ParagraphProps piece_props;
+    bool piece_has_props = false;
     if (!fib.word6 && (piece.prm & 1) && (piece.prm >> 1) < prcs.size()) {
       // A grpprl of the piece itself; it outranks the paragraph's own.
       std::string_view grpprl = prcs[piece.prm >> 1];
       if (grpprl.size() >= 2) {
-        ApplySprms97(grpprl.substr(2), piece_marks);
-        piece_has_marks = piece_marks.in_table || piece_marks.row_end ||
-                          piece_marks.inner_row_end;
+        ApplySprms97(grpprl.substr(2), piece_props);
+        piece_has_props = piece_props.in_table || piece_props.row_end ||
+                          piece_props.inner_row_end;
       }
     }
     for (std::uint32_t cp = piece.cp_start; cp < end; ++cp) {
@@ -560,25 +841,38 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
       char16_t before = previous;
       previous = c;
       if (c == 0x13) {
-        fields.push_back(true);
+        if (fields.size() >= 4096) return Damaged("its fields nest too deep");
+        fields.push_back({});
         ++fields_in_code;
         continue;
       }
       if (c == 0x14) {
-        if (!fields.empty() && fields.back()) {
-          fields.back() = false;
+        if (!fields.empty() && fields.back().in_code) {
+          fields.back().in_code = false;
+          fields.back().has_result = true;
           --fields_in_code;
         }
         continue;
       }
       if (c == 0x15) {
-        if (!fields.empty()) {
-          if (fields.back()) --fields_in_code;
-          fields.pop_back();
+        if (fields.empty()) continue;
+        Field field = std::move(fields.back());
+        fields.pop_back();
+        if (field.in_code) --fields_in_code;
+        if (field.has_result || fields_in_code > 0) continue;
+        // A symbol inserted as a field shows its character.
+        if (char32_t symbol = SymbolFieldCharacter(field.code)) {
+          if (!out.Append(symbol)) return TooLarge(limits);
         }
         continue;
       }
-      if (fields_in_code > 0) continue;
+      if (fields_in_code > 0) {
+        Field& field = fields.back();
+        if (field.in_code && field.code.size() < 64 && c >= 0x20 && c < 0x80) {
+          field.code.push_back(static_cast<char>(c));
+        }
+        continue;
+      }
       bool ok = true;
       if (c >= 0xD800 && c < 0xDC00) {
         if (high_surrogate) ok = out.Append(0xFFFD);
@@ -587,9 +881,10 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
         continue;
       }
       if (c >= 0xDC00 && c < 0xE000) {
-        ok = out.Append(high_surrogate ? 0x10000 + ((high_surrogate - 0xD800) << 10) +
-                                             (c - 0xDC00)
-                                       : 0xFFFD);
+        ok = out.Append(high_surrogate
+                            ? 0x10000 + ((high_surrogate - 0xD800) << 10) +
+                                  (c - 0xDC00)
+                            : 0xFFFD);
         high_surrogate = 0;
         if (!ok) return TooLarge(limits);
         continue;
@@ -601,34 +896,65 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
       switch (c) {
         case 0x0D:
         case 0x07: {
-          TableMarks marks = paragraphs.Lookup(fc);
-          if (piece_has_marks) {
-            marks.in_table |= piece_marks.in_table;
-            marks.row_end |= piece_marks.row_end;
-            marks.inner_row_end |= piece_marks.inner_row_end;
-            marks.known = true;
+          ParagraphProps props =
+              paragraphs.Lookup(fc, fib.word6 ? nullptr : &styles);
+          if (piece_has_props) {
+            props.in_table |= piece_props.in_table;
+            props.row_end |= piece_props.row_end;
+            props.inner_row_end |= piece_props.inner_row_end;
+            props.known = true;
           }
-          if (c == 0x0D && marks.inner_row_end) break;
+          if (c == 0x0D && props.inner_row_end) break;
           if (c == 0x07) {
-            bool row_end = marks.known ? marks.row_end : before == 0x07;
+            bool row_end = props.known ? props.row_end
+                                       : before == 0x07 && out.ParagraphEmpty();
             if (row_end) break;
           }
-          ok = out.AppendString("\r\n");
+          if (c == 0x0D && !props.in_table && props.has_anchor) {
+            // A drop capital joins the paragraph after it; other positioned
+            // paragraphs are a frame, outside the body text.
+            if (props.drop_cap) break;
+            if (!props.frame.IsEmpty()) {
+              out.DropParagraph();
+              break;
+            }
+          }
+          ok = out.EndParagraph();
           break;
         }
-        case 0x0B: ok = out.Append('\n'); break;
-        case 0x0C: ok = out.AppendString("\r\n"); break;
-        case 0x0E: ok = out.AppendString("\r\n"); break;
-        case 0x09: ok = out.Append('\t'); break;
-        case 0x1E: ok = out.Append(0x2011); break;
-        case 0x1F: ok = out.Append(0x00AD); break;
+        case 0x0C:
+        case 0x0E:
+          // A page or column break before any text is an attribute of the
+          // paragraph; after text it starts a new one.
+          if (!out.ParagraphEmpty()) ok = out.EndParagraph();
+          break;
+        case 0x0B:
+          ok = out.Append('\n');
+          break;
+        case 0x09:
+          ok = out.Append('\t');
+          break;
+        case 0x1E:
+          ok = out.Append(0x2011);
+          break;
+        case 0x1F:
+          ok = out.Append(0x00AD);
+          break;
         case 0x02: {
           bool endnote =
               std::binary_search(endnote_cps.begin(), endnote_cps.end(), cp);
-          ok = out.AppendString(endnote ? NoteLabel(endnote_number++, endnote_format)
-                                        : NoteLabel(footnote_number++, footnote_format));
+          ok = out.AppendString(
+              endnote ? NoteLabel(endnote_number++, endnote_format)
+                      : NoteLabel(footnote_number++, footnote_format));
           break;
         }
+        case 0x28:
+          if (char16_t symbol = fib.word6 ? 0 : symbols.Lookup(fc)) {
+            ok = out.Append(symbol);
+            break;
+          }
+          ok = out.Append(c);
+          break;
         default:
           if (c >= 0x20) ok = out.Append(c);
           break;
@@ -636,9 +962,7 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
       if (!ok) return TooLarge(limits);
     }
   }
-  std::string& text = out.text();
-  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
-  return {ReadStatus::kOk, std::move(text), ""};
+  return {ReadStatus::kOk, out.Take(), ""};
 }
 
 }  // namespace internal
@@ -702,16 +1026,15 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits) {
   // A damaged container is reported through the result, not on stderr.
   static std::once_flag quiet;
   std::call_once(quiet, [] {
-    g_log_set_handler("libgsf:msole",
-                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING |
-                                                  G_LOG_LEVEL_MESSAGE |
-                                                  G_LOG_LEVEL_INFO |
-                                                  G_LOG_LEVEL_DEBUG),
-                      IgnoreLibraryWarnings, nullptr);
+    g_log_set_handler(
+        "libgsf:msole",
+        static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE |
+                                    G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+        IgnoreLibraryWarnings, nullptr);
   });
-  InputPtr memory(gsf_input_memory_new(
-      reinterpret_cast<const guint8*>(bytes.data()),
-      static_cast<gsf_off_t>(bytes.size()), FALSE));
+  InputPtr memory(
+      gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
+                           static_cast<gsf_off_t>(bytes.size()), FALSE));
   if (!memory) return Fail(ReadStatus::kTooLarge, "Out of memory.");
   GError* error = nullptr;
   InfilePtr ole(gsf_infile_msole_new(memory.get(), &error));
