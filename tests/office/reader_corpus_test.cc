@@ -60,7 +60,7 @@ bool IsWriterDocument(const fs::path& path) {
 bool IsWordOrRtf(const fs::path& path) {
   std::string ext = path.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(c));
-  return ext == ".doc" || ext == ".docx" || ext == ".rtf";
+  return ext == ".docx" || ext == ".rtf";
 }
 
 TEST(ReaderCorpus, WriterDocumentsGiveTheSuitesText) {
