@@ -1028,8 +1028,9 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits) {
   std::call_once(quiet, [] {
     g_log_set_handler(
         "libgsf:msole",
-        static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE |
-                                    G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+        static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                    G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
+                                    G_LOG_LEVEL_DEBUG),
         IgnoreLibraryWarnings, nullptr);
   });
   InputPtr memory(
