@@ -336,8 +336,9 @@ class StyleSheet {
 // paragraph bin table, looked up by the stream offset of a paragraph mark.
 class ParagraphIndex {
  public:
-  ParagraphIndex(std::string_view main, std::string_view plc, bool word6)
-      : main_(main), word6_(word6) {
+  ParagraphIndex(std::string_view main, std::string_view plc,
+                 std::string_view data, bool word6)
+      : main_(main), data_(data), word6_(word6) {
     std::size_t pn_size = word6 ? 2 : 4;
     if (plc.size() < 4 + pn_size) return;
     std::size_t n = (plc.size() - 4) / (4 + pn_size);
@@ -406,6 +407,15 @@ class ParagraphIndex {
       bool style_frame = props.frame.anchor != 0 || props.has_anchor;
       props.has_anchor = style_frame && !props.frame.IsEmpty();
       ApplySprms97(grpprl, props);
+      // Properties too large for the page live in the Data stream.
+      ForEachSprm97(grpprl, [&](std::uint32_t sprm, std::size_t at) {
+        if (sprm != 0x6646) return;
+        std::uint32_t offset = U32(grpprl, at);
+        std::uint32_t size = U16(data_, offset);
+        if (Fits(data_, std::uint64_t{offset} + 2, size)) {
+          ApplySprms97(data_.substr(offset + 2, size), props);
+        }
+      });
     }
     props.known = true;
     return props;
@@ -413,6 +423,7 @@ class ParagraphIndex {
 
  private:
   std::string_view main_;
+  std::string_view data_;
   bool word6_;
   std::vector<std::uint32_t> fcs_;
   std::vector<std::uint32_t> pns_;
@@ -640,8 +651,8 @@ ReadResult TooLarge(const ReadLimits& limits) {
 namespace internal {
 
 ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
-                             std::string_view table1,
-                             const ReadLimits& limits) {
+                             std::string_view table1, const ReadLimits& limits,
+                             std::string_view data) {
   bool word2 = U16(main, 0) == 0xA5DB;
   if (main.size() < 0x60 || (U16(main, 0) != 0xA5EC && !word2)) {
     return Damaged("its WordDocument stream has no valid header");
@@ -769,7 +780,7 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
     if (fib.ccp_text > 0) return Damaged("its piece table is too short");
   }
 
-  ParagraphIndex paragraphs(main, fib.Blob(main, table, kPlcfBtePapx),
+  ParagraphIndex paragraphs(main, fib.Blob(main, table, kPlcfBtePapx), data,
                             fib.word6);
 
   // Automatic note anchors, numbered as the document says.
@@ -1074,7 +1085,9 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits) {
                   which ? table1 : table0, result)) {
     return result;
   }
-  return internal::WordStreamsToText(main, table0, table1, limits);
+  std::string data;
+  if (!ReadStream(ole.get(), "Data", limits, data, result)) return result;
+  return internal::WordStreamsToText(main, table0, table1, limits, data);
 }
 
 }  // namespace quill::office

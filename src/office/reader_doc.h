@@ -24,11 +24,13 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits);
 namespace internal {
 
 // The text of a WordDocument stream and its table stream (which is the
-// WordDocument stream itself for Word 6 and 95). Exposed for the tests and
-// the fuzz target, which feed it without the container.
+// WordDocument stream itself for Word 6 and 95); `data` is the Data stream,
+// where paragraph properties too large for their page are kept. Exposed for
+// the tests and the fuzz target, which feed it without the container.
 ReadResult WordStreamsToText(std::string_view word_document,
                              std::string_view table0, std::string_view table1,
-                             const ReadLimits& limits);
+                             const ReadLimits& limits,
+                             std::string_view data = {});
 
 }  // namespace internal
 }  // namespace quill::office
