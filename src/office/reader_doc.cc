@@ -560,6 +560,7 @@ enum FcLcb : std::size_t {
   kStshf = 1,
   kPlcfBteChpx = 12,
   kPlcfBtePapx = 13,
+  kPlcfFldMom = 16,
   kDop = 31,
   kClx = 33,
   kPlcfendRef = 46,
@@ -784,6 +785,21 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
                             fib.word6);
 
   // Automatic note anchors, numbered as the document says.
+  // Where the body's fields begin, separate and end. A field character the
+  // list does not name is a stray one, which must not hide the text after it.
+  std::vector<std::uint32_t> field_cps;
+  {
+    std::string_view plc = fib.Blob(main, table, kPlcfFldMom);
+    if (plc.size() >= 4) {
+      std::size_t n = (plc.size() - 4) / 6;
+      for (std::size_t i = 0; i < n; ++i) field_cps.push_back(U32(plc, i * 4));
+      std::sort(field_cps.begin(), field_cps.end());
+    }
+  }
+  auto is_field_mark = [&](std::uint32_t cp) {
+    return field_cps.empty() ||
+           std::binary_search(field_cps.begin(), field_cps.end(), cp);
+  };
   std::vector<std::uint32_t> endnote_cps;
   if (!fib.word6) {
     std::string_view plc = fib.Blob(main, table, kPlcfendRef);
@@ -851,6 +867,7 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
       }
       char16_t before = previous;
       previous = c;
+      if (c >= 0x13 && c <= 0x15 && !is_field_mark(cp)) continue;
       if (c == 0x13) {
         if (fields.size() >= 4096) return Damaged("its fields nest too deep");
         fields.push_back({});

@@ -262,6 +262,26 @@ TEST(ReaderDoc, SpecialCharactersAsTheSuiteGivesThem) {
   }
 }
 
+TEST(ReaderDoc, AStrayFieldMarkHidesNothing) {
+  // The field list names the second field start only; the first is stray.
+  Streams s = MakeStreams(
+      u"a\x13"
+      u"b\x13"
+      u"code\x14"
+      u"d\x15\r");
+  std::string plc(4 * 4 + 3 * 2, '\0');
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    Put32(plc, i * 4, std::uint32_t{3} + (i == 0 ? 0 : i == 1 ? 5 : 7));
+  }
+  Put32(plc, 12, 12);
+  Put32(s.main, 154 + 16 * 8, static_cast<std::uint32_t>(s.table.size()));
+  Put32(s.main, 154 + 16 * 8 + 4, static_cast<std::uint32_t>(plc.size()));
+  s.table += plc;
+  ReadResult result = Read(s);
+  ASSERT_EQ(result.status, ReadStatus::kOk) << result.description;
+  EXPECT_EQ(result.text, "abd");
+}
+
 TEST(ReaderDoc, RefusesDamagedAndProtectedStreams) {
   Streams good = MakeStreams(u"a@example.org\r");
   ASSERT_TRUE(Read(good));
