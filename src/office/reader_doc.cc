@@ -337,7 +337,7 @@ class StyleSheet {
 class ParagraphIndex {
  public:
   ParagraphIndex(std::string_view main, std::string_view plc,
-                 std::string_view data, bool word6)
+                 const internal::DataReader& data, bool word6)
       : main_(main), data_(data), word6_(word6) {
     std::size_t pn_size = word6 ? 2 : 4;
     if (plc.size() < 4 + pn_size) return;
@@ -410,11 +410,7 @@ class ParagraphIndex {
       // Properties too large for the page live in the Data stream.
       ForEachSprm97(grpprl, [&](std::uint32_t sprm, std::size_t at) {
         if (sprm != 0x6646) return;
-        std::uint32_t offset = U32(grpprl, at);
-        std::uint32_t size = U16(data_, offset);
-        if (Fits(data_, std::uint64_t{offset} + 2, size)) {
-          ApplySprms97(data_.substr(offset + 2, size), props);
-        }
+        if (data_) ApplySprms97(data_(U32(grpprl, at)), props);
       });
     }
     props.known = true;
@@ -423,7 +419,7 @@ class ParagraphIndex {
 
  private:
   std::string_view main_;
-  std::string_view data_;
+  const internal::DataReader& data_;
   bool word6_;
   std::vector<std::uint32_t> fcs_;
   std::vector<std::uint32_t> pns_;
@@ -653,7 +649,7 @@ namespace internal {
 
 ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
                              std::string_view table1, const ReadLimits& limits,
-                             std::string_view data) {
+                             const DataReader& data) {
   bool word2 = U16(main, 0) == 0xA5DB;
   if (main.size() < 0x60 || (U16(main, 0) != 0xA5EC && !word2)) {
     return Damaged("its WordDocument stream has no valid header");
@@ -1102,9 +1098,24 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits) {
                   which ? table1 : table0, result)) {
     return result;
   }
-  std::string data;
-  if (!ReadStream(ole.get(), "Data", limits, data, result)) return result;
-  return internal::WordStreamsToText(main, table0, table1, limits, data);
+  // The Data stream also holds the pictures: read only what is asked for.
+  InputPtr data(gsf_infile_child_by_name(ole.get(), "Data"));
+  internal::DataReader read_data = [&](std::uint32_t offset) {
+    std::string grpprl;
+    guint8 size[2];
+    if (!data || gsf_input_seek(data.get(), offset, G_SEEK_SET) ||
+        !gsf_input_read(data.get(), 2, size)) {
+      return grpprl;
+    }
+    grpprl.resize(size[0] | size[1] << 8);
+    if (!grpprl.empty() &&
+        !gsf_input_read(data.get(), grpprl.size(),
+                        reinterpret_cast<guint8*>(grpprl.data()))) {
+      grpprl.clear();
+    }
+    return grpprl;
+  };
+  return internal::WordStreamsToText(main, table0, table1, limits, read_data);
 }
 
 }  // namespace quill::office

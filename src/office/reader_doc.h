@@ -6,6 +6,8 @@
 // LF, field results without their codes, footnote anchors as their number.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "office/document_reader.h"
@@ -23,14 +25,17 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits);
 
 namespace internal {
 
+// The sprms kept at `offset` of the Data stream (after their two-byte size),
+// for paragraph properties too large for their page; empty when unreadable.
+using DataReader = std::function<std::string(std::uint32_t offset)>;
+
 // The text of a WordDocument stream and its table stream (which is the
-// WordDocument stream itself for Word 6 and 95); `data` is the Data stream,
-// where paragraph properties too large for their page are kept. Exposed for
-// the tests and the fuzz target, which feed it without the container.
+// WordDocument stream itself for Word 6 and 95). Exposed for the tests and
+// the fuzz target, which feed it without the container.
 ReadResult WordStreamsToText(std::string_view word_document,
                              std::string_view table0, std::string_view table1,
                              const ReadLimits& limits,
-                             std::string_view data = {});
+                             const DataReader& data = {});
 
 }  // namespace internal
 }  // namespace quill::office

@@ -282,6 +282,44 @@ TEST(ReaderDoc, AStrayFieldMarkHidesNothing) {
   EXPECT_EQ(result.text, "abd");
 }
 
+TEST(ReaderDoc, RowEndsFromPropertiesKeptInTheDataStream) {
+  // Two cells and the row's end, whose properties are too large for their
+  // page: the page holds only where they are in the Data stream.
+  Streams s = MakeStreams(
+      u"a\x07"
+      u"b\x07\x07"
+      u"c\r");
+  const std::size_t page_at = 4 * 512;
+  s.main.resize(page_at + 512, '\0');
+  std::string page(512, '\0');
+  const std::uint32_t fcs[] = {kTextAt, kTextAt + 8, kTextAt + 10,
+                               kTextAt + 14};
+  for (std::size_t i = 0; i < 4; ++i) Put32(page, i * 4, fcs[i]);
+  page[16 + 13] = static_cast<char>(0x80);  // the row end's properties
+  page[0x100] = 5;                          // 9 bytes: istd, one sprm
+  Put16(page, 0x103, 0x6646);               // at offset 0 of the Data stream
+  page[511] = 3;
+  s.main.replace(page_at, 512, page);
+  std::string bin(12, '\0');
+  Put32(bin, 0, kTextAt);
+  Put32(bin, 4, kTextAt + 14);
+  Put32(bin, 8, 4);
+  Put32(s.main, 154 + 13 * 8, static_cast<std::uint32_t>(s.table.size()));
+  Put32(s.main, 154 + 13 * 8 + 4, 12);
+  s.table += bin;
+  internal::DataReader data = [](std::uint32_t offset) {
+    // In a table, and the row's end.
+    return offset == 0 ? std::string("\x16\x24\x01\x17\x24\x01", 6)
+                       : std::string();
+  };
+  ReadResult result =
+      internal::WordStreamsToText(s.main, {}, s.table, {}, data);
+  ASSERT_EQ(result.status, ReadStatus::kOk) << result.description;
+  EXPECT_EQ(result.text, "a\r\nb\r\nc");
+  result = internal::WordStreamsToText(s.main, {}, s.table, {});
+  EXPECT_EQ(result.text, "a\r\nb\r\n\r\nc") << "without the Data stream";
+}
+
 TEST(ReaderDoc, RefusesDamagedAndProtectedStreams) {
   Streams good = MakeStreams(u"a@example.org\r");
   ASSERT_TRUE(Read(good));
