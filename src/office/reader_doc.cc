@@ -780,7 +780,6 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
   ParagraphIndex paragraphs(main, fib.Blob(main, table, kPlcfBtePapx), data,
                             fib.word6);
 
-  // Automatic note anchors, numbered as the document says.
   // Where the body's fields begin, separate and end. A field character the
   // list does not name is a stray one, which must not hide the text after it.
   std::vector<std::uint32_t> field_cps;
@@ -796,6 +795,7 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
     return field_cps.empty() ||
            std::binary_search(field_cps.begin(), field_cps.end(), cp);
   };
+  // Automatic note anchors, numbered as the document says.
   std::vector<std::uint32_t> endnote_cps;
   if (!fib.word6) {
     std::string_view plc = fib.Blob(main, table, kPlcfendRef);
