@@ -1,5 +1,6 @@
 #include "office/reader_doc.h"
 
+#include <gsf/gsf-infile-impl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -1001,11 +1002,36 @@ struct GObjectUnref {
 using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
 using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
 
+// The named stream at the top of the container, or null when it is absent
+// or damaged. Through the class's own lookup, which reports a damaged stream
+// as an error rather than as a warning on stderr.
+InputPtr OpenChild(GsfInfile* ole, const char* name) {
+  auto* klass = reinterpret_cast<GsfInfileClass*>(G_OBJECT_GET_CLASS(ole));
+  GError* error = nullptr;
+  InputPtr input;
+  if (klass->child_by_name) {
+    input.reset(klass->child_by_name(ole, name, &error));
+  } else {
+    int count = gsf_infile_num_children(ole);
+    for (int i = 0; i < count && klass->child_by_index; ++i) {
+      const char* child = gsf_infile_name_by_index(ole, i);
+      if (!child || std::strcmp(child, name) != 0) continue;
+      input.reset(klass->child_by_index(ole, i, &error));
+      break;
+    }
+  }
+  if (error) {
+    g_error_free(error);
+    return nullptr;
+  }
+  return input;
+}
+
 // Reads a whole stream of the compound file, within the part limit.
 // Returns false with `result` set when it cannot.
 bool ReadStream(GsfInfile* ole, const char* name, const ReadLimits& limits,
                 std::string& bytes, ReadResult& result) {
-  InputPtr input(gsf_infile_child_by_name(ole, name));
+  InputPtr input = OpenChild(ole, name);
   if (!input) return true;  // absent: the caller decides
   gsf_off_t size = gsf_input_size(input.get());
   if (size < 0 || static_cast<std::uint64_t>(size) > limits.max_part_bytes) {
@@ -1030,7 +1056,7 @@ bool ReadStream(GsfInfile* ole, const char* name, const ReadLimits& limits,
 }
 
 bool HasStream(GsfInfile* ole, const char* name) {
-  InputPtr input(gsf_infile_child_by_name(ole, name));
+  InputPtr input = OpenChild(ole, name);
   return input != nullptr;
 }
 
@@ -1099,7 +1125,7 @@ ReadResult ReadWordBinary(std::string_view bytes, const ReadLimits& limits) {
     return result;
   }
   // The Data stream also holds the pictures: read only what is asked for.
-  InputPtr data(gsf_infile_child_by_name(ole.get(), "Data"));
+  InputPtr data = OpenChild(ole.get(), "Data");
   internal::DataReader read_data = [&](std::uint32_t offset) {
     std::string grpprl;
     guint8 size[2];
