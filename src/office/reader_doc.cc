@@ -13,7 +13,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quill::office {
@@ -558,6 +560,7 @@ enum FcLcb : std::size_t {
   kPlcfBteChpx = 12,
   kPlcfBtePapx = 13,
   kPlcfFldMom = 16,
+  kSttbfBkmk = 21,
   kDop = 31,
   kClx = 33,
   kPlcfendRef = 46,
@@ -642,6 +645,70 @@ ReadResult TooLarge(const ReadLimits& limits) {
   return Fail(ReadStatus::kTooLarge,
               "The document's text is larger than the reader's limit of " +
                   MiB(limits.max_text_bytes) + ".");
+}
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The document's bookmark names (lower case), from their string table.
+std::unordered_set<std::string> BookmarkNames(std::string_view sttb) {
+  std::unordered_set<std::string> names;
+  if (sttb.size() < 6 || U16(sttb, 0) != 0xFFFF) return names;
+  std::size_t count = U16(sttb, 2);
+  std::size_t extra = U16(sttb, 4);
+  std::size_t at = 6;
+  for (std::size_t i = 0; i < count && at + 2 <= sttb.size(); ++i) {
+    std::size_t length = U16(sttb, at);
+    if (!Fits(sttb, at + 2, length * 2)) break;
+    std::string name;
+    for (std::size_t k = 0; k < length; ++k) {
+      AppendUtf8(name, static_cast<char16_t>(U16(sttb, at + 2 + k * 2)));
+    }
+    names.insert(AsciiLower(name));
+    at += 2 + length * 2 + extra;
+  }
+  return names;
+}
+
+// The words of a field code; a quoted word keeps its spaces, not its quotes.
+std::vector<std::string> CodeWords(std::string_view code, std::size_t most) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (words.size() < most) {
+    while (at < code.size() && code[at] == ' ') ++at;
+    if (at >= code.size()) break;
+    std::size_t end;
+    if (code[at] == '"') {
+      end = code.find('"', at + 1);
+      if (end == std::string_view::npos) end = code.size();
+      words.emplace_back(code.substr(at + 1, end - at - 1));
+      at = end + 1;
+      continue;
+    }
+    end = code.find(' ', at);
+    if (end == std::string_view::npos) end = code.size();
+    words.emplace_back(code.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// Fields whose stored result the suite does not show: setting a variable
+// or asking for one shows nothing, nor does a reference to a bookmark the
+// document does not have.
+bool HidesResult(std::string_view code,
+                 const std::optional<std::unordered_set<std::string>>& marks) {
+  std::vector<std::string> words = CodeWords(code, 2);
+  if (words.empty()) return false;
+  std::string keyword = AsciiLower(words[0]);
+  if (keyword == "set" || keyword == "ask") return true;
+  if (keyword != "ref" || words.size() < 2 || !marks) return false;
+  return !marks->contains(AsciiLower(words[1]));
 }
 
 }  // namespace
@@ -830,8 +897,11 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
   struct Field {
     bool in_code = true;
     bool has_result = false;
-    std::string code;  // the start of the code, enough to know the field
+    bool hidden = false;  // a result the suite does not show
+    std::string code;     // the start of the code, enough to know the field
   };
+  std::optional<std::unordered_set<std::string>> bookmarks;
+  if (!fib.word6) bookmarks = BookmarkNames(fib.Blob(main, table, kSttbfBkmk));
   std::vector<Field> fields;
   std::size_t fields_in_code = 0;
   char16_t high_surrogate = 0;
@@ -873,9 +943,11 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
       }
       if (c == 0x14) {
         if (!fields.empty() && fields.back().in_code) {
-          fields.back().in_code = false;
-          fields.back().has_result = true;
-          --fields_in_code;
+          Field& field = fields.back();
+          field.in_code = false;
+          field.has_result = true;
+          field.hidden = HidesResult(field.code, bookmarks);
+          if (!field.hidden) --fields_in_code;
         }
         continue;
       }
@@ -883,7 +955,7 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
         if (fields.empty()) continue;
         Field field = std::move(fields.back());
         fields.pop_back();
-        if (field.in_code) --fields_in_code;
+        if (field.in_code || field.hidden) --fields_in_code;
         if (field.has_result || fields_in_code > 0) continue;
         // A symbol inserted as a field shows its character.
         if (char32_t symbol = SymbolFieldCharacter(field.code)) {
@@ -893,8 +965,8 @@ ReadResult WordStreamsToText(std::string_view main, std::string_view table0,
       }
       if (fields_in_code > 0) {
         Field& field = fields.back();
-        if (field.in_code && field.code.size() < 64 && c >= 0x20 && c < 0x80) {
-          field.code.push_back(static_cast<char>(c));
+        if (field.in_code && field.code.size() < 256 && c >= 0x20) {
+          AppendUtf8(field.code, c);
         }
         continue;
       }
