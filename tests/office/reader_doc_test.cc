@@ -228,6 +228,11 @@ TEST(ReaderDoc, SpecialCharactersAsTheSuiteGivesThem) {
        u"\x13 IF \x13 REF x \x14"
        u"1\x15 = 1 \x14yes\x15\r",
        "yes"},
+      {"fields the suite shows empty",
+       u"\x13 SET x \"v\" \x14v\x15\x13 ASK y \"q?\" \x14"
+       u"a\x15"
+       u"\x13 REF missing \\h \x14r\x15!\r",
+       "!"},
       {"field without result",
        u"a\x13 XE \"entry\" \x15"
        u"b\r",
