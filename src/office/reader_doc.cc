@@ -708,7 +708,14 @@ bool HidesResult(std::string_view code,
   std::string keyword = AsciiLower(words[0]);
   if (keyword == "set" || keyword == "ask") return true;
   if (keyword != "ref" || words.size() < 2 || !marks) return false;
-  return !marks->contains(AsciiLower(words[1]));
+  // The suite's own marks for references to headings and numbered
+  // paragraphs become references it fills in only when laid out.
+  std::string target = AsciiLower(words[1]);
+  if (target.starts_with("__refheading__") ||
+      target.starts_with("__refnumpara__")) {
+    return true;
+  }
+  return !marks->contains(target);
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ TEST(ReaderDoc, SpecialCharactersAsTheSuiteGivesThem) {
       {"fields the suite shows empty",
        u"\x13 SET x \"v\" \x14v\x15\x13 ASK y \"q?\" \x14"
        u"a\x15"
-       u"\x13 REF missing \\h \x14r\x15!\r",
+       u"\x13 REF missing \\h \x14r\x15"
+       u"\x13 REF __RefHeading__12_345 \\h \x14h\x15!\r",
        "!"},
       {"field without result",
        u"a\x13 XE \"entry\" \x15"
