@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -555,7 +554,6 @@ struct Fib {
 };
 
 enum FcLcb : std::size_t {
-  kPlcffndRef = 2,
   kStshf = 1,
   kPlcfBteChpx = 12,
   kPlcfBtePapx = 13,
@@ -612,7 +610,9 @@ char32_t SymbolFieldCharacter(std::string_view code) {
   code.remove_prefix(first);
   if (code.size() < 6) return 0;
   std::string keyword(code.substr(0, 6));
-  for (char& c : keyword) c = static_cast<char>(std::toupper(c));
+  for (char& c : keyword) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   if (keyword != "SYMBOL") return 0;
   code.remove_prefix(6);
   while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
