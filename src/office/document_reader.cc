@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "office/reader_docx.h"
+#include "office/reader_doc.h"
 #include "office/reader_odf_text.h"
 #include "office/reader_plain_text.h"
 #include "office/reader_rtf.h"
@@ -389,6 +390,7 @@ ReadResult ReadAnyDocument(std::string_view bytes, std::string* owned,
     return ReadPackage(bytes, limits);
   }
   if (internal::LooksLikeRtf(bytes)) return internal::ReadRtf(bytes, limits);
+  if (IsWordBinary(bytes)) return ReadWordBinary(bytes, limits);
   if (bytes.starts_with(kOle2Magic) || bytes.starts_with(kWinWord2Magic) ||
       bytes.starts_with(kWordDosMagic)) {
     return Fail(ReadStatus::kUnsupported, std::string(kNeedsSuite));

@@ -57,12 +57,6 @@ bool IsWriterDocument(const fs::path& path) {
          ext == ".stw";
 }
 
-bool IsWordOrRtf(const fs::path& path) {
-  std::string ext = path.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(c));
-  return ext == ".doc";
-}
-
 TEST(ReaderCorpus, WriterDocumentsGiveTheSuitesText) {
   if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
   int compared = 0;
@@ -95,17 +89,6 @@ TEST(ReaderCorpus, WriterDocumentsGiveTheSuitesText) {
   }
   EXPECT_EQ(defended, static_cast<int>(DefendedDifferences().size()));
   EXPECT_GT(compared, 0);
-}
-
-TEST(ReaderCorpus, WordAndRtfAreLeftToTheSuite) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
-  for (const auto& entry : fs::recursive_directory_iterator(kCorpus)) {
-    if (!entry.is_regular_file() || !IsWordOrRtf(entry.path())) continue;
-    SCOPED_TRACE(entry.path().string());
-    ReadResult result = ReadDocumentText(entry.path().string());
-    EXPECT_EQ(result.status, ReadStatus::kUnsupported);
-    EXPECT_EQ(result.description, "Word and RTF documents need LibreOffice.");
-  }
 }
 
 }  // namespace
