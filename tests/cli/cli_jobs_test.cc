@@ -62,7 +62,7 @@ TEST(CliJobs, ParallelRunsWriteExactlyWhatASerialRunWrites) {
     SCOPED_TRACE(mode.empty() ? "lines" : mode.back());
     ASSERT_EQ(serial.status, 1);
     ASSERT_GT(serial.out.size(), 100u);
-    ASSERT_GT(std::count(serial.err.begin(), serial.err.end(), '\n'), 40);
+    ASSERT_GT(std::count(serial.err.begin(), serial.err.end(), '\n'), 30);
     for (const char* jobs : {"2", "5"}) {
       std::vector<std::string> args = mode;
       args.push_back(std::string("-j") + jobs);

@@ -128,7 +128,9 @@ TEST(ReaderRtf, DocumentsGiveTheSuitesText) {
   }
   EXPECT_EQ(differing.size(), Differences().size());
   EXPECT_GE(same * 10, static_cast<int>(docs.size()) * 9);
-  if (fs::is_directory(kCorpus)) EXPECT_GE(corpus, 6);
+  if (fs::is_directory(kCorpus)) {
+    EXPECT_GE(corpus, 6);
+  }
 }
 
 // Small documents; each expected text is what LibreOffice gave for it.
