@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "extract/extract_email.h"
+#include "office/libreoffice/libreoffice.h"
 #include "office/text_source.h"
 
 namespace {
@@ -42,6 +43,8 @@ int PrintFileList(const std::vector<std::string>& files,
 
 int main(int argc, char** argv) {
   using namespace quill;
+  // Before any thread starts: an interrupted run leaves no office behind.
+  office::StopOfficesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = cli::ParseOptions(args, error);
@@ -78,7 +81,13 @@ int main(int argc, char** argv) {
   bool any_failed = false;
   bool first_document = true;
   AddressSet found;
-  std::unique_ptr<office::TextSource> source = office::MakeTextSource({});
+  if (options->source.office == office::OfficeChoice::kLibreOffice &&
+      !office::LibreOfficeAvailable()) {
+    Complain("--office libreoffice: LibreOffice is not available here");
+    return 1;
+  }
+  std::unique_ptr<office::TextSource> source =
+      office::MakeTextSource(options->source);
   for (const std::string& path : files) {
     office::ReadResult read = source->Read(path);
     if (!read) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/formats.h"
+#include "office/text_source.h"
 
 namespace quill::cli {
 
@@ -22,6 +23,10 @@ struct Options {
   std::string ext;
   std::string files_from;  // one path per line; "-" for standard input
   bool list = false;       // print the file list instead of reading it
+  // Where the text comes from: --office and --office-timeout.
+  office::TextSourceOptions source;
+  std::string office_name = "auto";
+  std::string office_timeout;
   bool help = false;
   bool version = false;
 };
