@@ -31,7 +31,8 @@ struct LibreOfficeOptions {
 // Whether this program was built with LibreOffice support.
 bool LibreOfficeBuilt();
 // Built, and the office program with its Writer module is on this machine.
-// Cheap: looks for files only.
+// Cheap: looks for files only. The environment variable
+// QUILL_WITHOUT_LIBREOFFICE (non-empty) makes it false.
 bool LibreOfficeInstalled();
 
 // A document held open in the office between Open and Close.

@@ -278,17 +278,30 @@ class LibreOffice::Impl {
     } clear{busy_};
 
     if (ReadResult missing = CheckFile(url); !missing) return missing;
+    const double start_limit = std::max(options_.timeout_seconds, 30.0);
     for (int attempt = 0; attempt < 2; ++attempt) {
-      ReadResult started = EnsureRunning();
-      if (!started) return started;
       bool office_died = false;
+      bool starting = true;
       ReadResult result;
-      const bool finished =
-          Run([&] { result = LoadAndTake(url, doc, office_died); },
-              options_.timeout_seconds);
+      // One job: start the office if need be, then the document, each
+      // under its own limit.
+      const bool finished = Run(
+          [&] {
+            result = StartIfNeeded();
+            if (!result) return;
+            starting = false;
+            ExtendDeadline(options_.timeout_seconds);
+            result = LoadAndTake(url, doc, office_died);
+          },
+          start_limit);
       if (!finished) {
         doc.reset();
         Run([this] { Discard(); }, 30);
+        if (starting) {
+          return Failure(
+              ReadStatus::kUnreadable,
+              "LibreOffice did not start within " + Seconds(start_limit) + ".");
+        }
         return Failure(ReadStatus::kTooLarge,
                        "LibreOffice took longer than " +
                            Seconds(options_.timeout_seconds) +
@@ -371,7 +384,7 @@ class LibreOffice::Impl {
       done_ = false;
     }
     job_ready_.notify_all();
-    const double start = options_.now();
+    deadline_ = options_.now() + limit;
     bool killed = false;
     for (;;) {
       {
@@ -382,7 +395,7 @@ class LibreOffice::Impl {
         if (done_) return !killed;
       }
       if (options_.serve) options_.serve();
-      if (!killed && options_.now() - start > limit) {
+      if (!killed && options_.now() > deadline_) {
         KillOffice();
         killed = true;
       }
@@ -394,17 +407,8 @@ class LibreOffice::Impl {
     if (pid_ > 0) ::kill(-pid_, SIGKILL);
   }
 
-  ReadResult EnsureRunning() {
-    ReadResult result;
-    const double limit = std::max(options_.timeout_seconds, 30.0);
-    if (!Run([&] { result = StartIfNeeded(); }, limit)) {
-      Run([this] { Discard(); }, 30);
-      return Failure(
-          ReadStatus::kUnreadable,
-          "LibreOffice did not start within " + Seconds(limit) + ".");
-    }
-    return result;
-  }
+  // From the worker: the running job gets `seconds` more from now.
+  void ExtendDeadline(double seconds) { deadline_ = options_.now() + seconds; }
 
   // --- the worker thread -------------------------------------------------
 
@@ -650,15 +654,17 @@ class LibreOffice::Impl {
         return Failure(ReadStatus::kEncrypted,
                        "The document is password-protected.");
       }
-      char code[32] = "";
-      if (handler->error_code != 0) {
-        std::snprintf(code, sizeof code, " (error 0x%X)",
-                      static_cast<unsigned>(handler->error_code));
+      if (handler->error_code == 0) {
+        return Failure(ReadStatus::kNotADocument,
+                       "LibreOffice cannot open this file as a document.");
       }
+      char code[32];
+      std::snprintf(code, sizeof code, "0x%X",
+                    static_cast<unsigned>(handler->error_code));
       return Failure(ReadStatus::kCorrupt,
                      std::string("LibreOffice could not load the document; "
-                                 "it may be damaged") +
-                         code + ".");
+                                 "it may be damaged (error ") +
+                         code + ").");
     }
     auto opened = std::make_shared<OpenDocument>();
     opened->component = component;
@@ -718,6 +724,7 @@ class LibreOffice::Impl {
   std::function<void()> job_;
   bool done_ = true;
   bool quit_ = false;
+  std::atomic<double> deadline_{0};
   std::thread worker_;
 
   // Worker-thread state.
@@ -734,6 +741,9 @@ class LibreOffice::Impl {
 bool LibreOfficeBuilt() { return true; }
 
 bool LibreOfficeInstalled() {
+  // Lets the tests see the program as it is where LibreOffice is missing.
+  const char* without = std::getenv("QUILL_WITHOUT_LIBREOFFICE");
+  if (without != nullptr && *without != '\0') return false;
   const std::string folder = kProgramFolder;
   return ::access((folder + "/soffice.bin").c_str(), X_OK) == 0 &&
          ::access((folder + "/libswlo.so").c_str(), R_OK) == 0;
