@@ -106,13 +106,13 @@ class HeldText : public TextRange {
 // office, which keeps it open until close.
 class RoutedDocument : public Document {
  public:
-  RoutedDocument(std::string text, LibreOffice* office,
+  RoutedDocument(std::string text, std::shared_ptr<LibreOffice> office,
                  std::shared_ptr<OpenDocument> open)
       : text_(std::make_shared<HeldText>(std::move(text))),
         office_(office),
         open_(std::move(open)) {}
   ~RoutedDocument() override {
-    if (office_ != nullptr) office_->Close(open_);
+    if (office_ != nullptr && open_ != nullptr) office_->Close(open_);
   }
   std::shared_ptr<TextRange> getText() override {
     if (closed_) throw Error(kErrAutomation, "The document has been closed");
@@ -125,7 +125,8 @@ class RoutedDocument : public Document {
 
  private:
   std::shared_ptr<HeldText> text_;
-  LibreOffice* office_;
+  // Shared, so that a document kept past its suite can still be closed.
+  std::shared_ptr<LibreOffice> office_;
   std::shared_ptr<OpenDocument> open_;
   bool closed_ = false;
 };
@@ -164,18 +165,18 @@ class RoutedSuite : public OfficeSuite {
     if (!office_) {
       LibreOfficeOptions office = OfficeOptions(options_);
       office.serve = serve_;
-      office_ = std::make_unique<LibreOffice>(std::move(office));
+      office_ = std::make_shared<LibreOffice>(std::move(office));
     }
     std::shared_ptr<OpenDocument> open;
     ReadResult read = office_->Open(url, open);
     if (!read) throw Error(kErrAutomation, read.description);
-    return std::make_shared<RoutedDocument>(std::move(read.text), office_.get(),
+    return std::make_shared<RoutedDocument>(std::move(read.text), office_,
                                             std::move(open));
   }
 
   TextSourceOptions options_;
   std::function<void()> serve_;
-  std::unique_ptr<LibreOffice> office_;
+  std::shared_ptr<LibreOffice> office_;
 };
 
 class RoutedDesktop : public Desktop {

@@ -17,6 +17,7 @@
 
 #include "office/file_url.h"
 #include "office/text_source.h"
+#include "platform/error.h"
 #include "support/temp_tree.h"
 
 namespace quill::office {
@@ -126,8 +127,7 @@ TEST_F(LibreOfficeTest, FailuresSayWhyAndTheOfficeCarriesOn) {
        "password"},
       {tree.Path("missing.odt"), ReadStatus::kNotFound, "does not exist"},
       {tree.Dir("folder.odt"), ReadStatus::kNotAFile, "not a regular file"},
-      {(kCorpus / "odfpy/nasty.odt").string(), ReadStatus::kCorrupt,
-       "damaged"},
+      {(kCorpus / "odfpy/nasty.odt").string(), ReadStatus::kCorrupt, "damaged"},
       {tree.File("zeros.odt", std::string(4096, '\0')),
        ReadStatus::kNotADocument, "cannot open this file as a document"},
   };
@@ -214,7 +214,7 @@ TEST_F(LibreOfficeTest, AHungLoadIsAbandonedAtTheLimitAndTheOfficeReplaced) {
 TEST_F(LibreOfficeTest,
        TheWindowsSuiteReadsThroughTheOfficeAndServesWhileWaiting) {
   TextSourceOptions options;
-  options.office = OfficeChoice::kAuto;
+  options.office = OfficeChoice::kLibreOffice;
   std::unique_ptr<OfficeSuite> suite = MakeOfficeSuite(options);
   int served = 0;
   suite->ServeWhileWaiting([&] { ++served; });
@@ -226,10 +226,22 @@ TEST_F(LibreOfficeTest,
   EXPECT_EQ(document->getText()->getString(), kBreaksText);
   document->close(false);
   EXPECT_GT(served, 0);
-  // What the built-in reader reads never reaches the office.
+  EXPECT_THROW(document->getText(), Error);
+  EXPECT_THROW(desktop->loadComponentFromURL(
+                   FileUrlFromPath((kFixtures / "password.odt").string()),
+                   "_hidden", 0, {}),
+               Error);
+
+  // Under auto, what the built-in reader reads never reaches the office.
+  options.office = OfficeChoice::kAuto;
+  suite = MakeOfficeSuite(options);
   served = 0;
-  document = desktop->loadComponentFromURL(
-      FileUrlFromPath((kFixtures / "breaks.odt").string()), "_hidden", 0, {});
+  suite->ServeWhileWaiting([&] { ++served; });
+  document = suite->CreateServiceManager("com.sun.star.ServiceManager")
+                 ->createInstance("com.sun.star.frame.Desktop")
+                 ->loadComponentFromURL(
+                     FileUrlFromPath((kFixtures / "breaks.odt").string()),
+                     "_hidden", 0, {});
   EXPECT_EQ(document->getText()->getString(), kBreaksText);
   EXPECT_EQ(served, 0);
 }
