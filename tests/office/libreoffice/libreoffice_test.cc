@@ -18,6 +18,7 @@
 #include "office/file_url.h"
 #include "office/text_source.h"
 #include "platform/error.h"
+#include "support/cli_runner.h"
 #include "support/temp_tree.h"
 
 namespace quill::office {
@@ -244,6 +245,41 @@ TEST_F(LibreOfficeTest,
                      "_hidden", 0, {});
   EXPECT_EQ(document->getText()->getString(), kBreaksText);
   EXPECT_EQ(served, 0);
+}
+
+// The command line starts an office of its own and leaves nothing behind;
+// without LibreOffice, asking for it ends the run at once.
+TEST_F(LibreOfficeTest, TheCommandLineReadsThroughItsOwnOfficeAndCleansUp) {
+  testing::TempTree tree;
+  const char* old_tmp = std::getenv("TMPDIR");
+  const std::string saved = old_tmp ? old_tmp : "";
+  setenv("TMPDIR", tree.root().c_str(), 1);
+  testing::CliRun run = testing::RunCli(
+      {"--office", "libreoffice", (kFixtures / "breaks.doc").string(),
+       (kFixtures / "breaks.docx").string()},
+      tree.root());
+  EXPECT_EQ(run.status, 0) << run.err;
+  // A manual line break is no word break for the extractor, so the
+  // addresses glued to one by it are not found: the Windows text at work.
+  EXPECT_EQ(run.out, "alan.turing@example.net\nsales@example.com\n");
+  for (const auto& entry : fs::directory_iterator(tree.root())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("quillharrow-office", 0),
+              std::string::npos)
+        << entry.path();
+  }
+  setenv("QUILL_WITHOUT_LIBREOFFICE", "1", 1);
+  run = testing::RunCli(
+      {"--office", "libreoffice", (kFixtures / "breaks.doc").string()},
+      tree.root());
+  unsetenv("QUILL_WITHOUT_LIBREOFFICE");
+  if (old_tmp != nullptr) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("LibreOffice is not available"), std::string::npos)
+      << run.err;
 }
 
 // The shared corpus: what both back ends read, they read alike, but for the
