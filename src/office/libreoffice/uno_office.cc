@@ -45,6 +45,7 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -535,12 +536,22 @@ class LibreOffice::Impl {
         "--nologo",
         "--nodefault",
         "--nolockcheck",
-        "-env:UserInstallation=" + FileUrlFromPath(profile_),
+        "-env:UserInstallation=" + FileUrlFromPath(profile_ + "/profile"),
         "--accept=pipe,name=" + pipe + ";urp;StarOffice.ComponentContext",
     };
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The office's own temporary files go into the private folder too, so
+    // that removing it leaves nothing behind even after a kill.
+    std::string tmp = "TMPDIR=" + profile_ + "/tmp";
+    std::filesystem::create_directories(profile_ + "/tmp");
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "TMPDIR=", 7) != 0) envp.push_back(*entry);
+    }
+    envp.push_back(tmp.data());
+    envp.push_back(nullptr);
     const pid_t parent = ::getpid();
     std::lock_guard<std::mutex> lock(pid_mutex_);
     const pid_t pid = ::fork();
@@ -559,7 +570,7 @@ class LibreOffice::Impl {
         ::dup2(null, 1);
         ::dup2(null, 2);
       }
-      ::execv(argv[0], argv.data());
+      ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
     ::setpgid(pid, pid);
@@ -731,6 +742,7 @@ class LibreOffice::Impl {
   Reference<css::frame::XDesktop2> desktop_;
   int generation_ = 0;
   int documents_since_start_ = 0;
+  // The office's private folder: its profile and its temporary files.
   std::string profile_;
   std::atomic<int> starts_{0};
 

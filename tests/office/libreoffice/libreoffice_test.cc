@@ -263,9 +263,8 @@ TEST_F(LibreOfficeTest, TheCommandLineReadsThroughItsOwnOfficeAndCleansUp) {
   // addresses glued to one by it are not found: the Windows text at work.
   EXPECT_EQ(run.out, "alan.turing@example.net\nsales@example.com\n");
   for (const auto& entry : fs::directory_iterator(tree.root())) {
-    EXPECT_EQ(entry.path().filename().string().rfind("quillharrow-office", 0),
-              std::string::npos)
-        << entry.path();
+    // Only the runner's own files for the streams.
+    EXPECT_EQ(entry.path().filename().string()[0], '.') << entry.path();
   }
   setenv("QUILL_WITHOUT_LIBREOFFICE", "1", 1);
   run = testing::RunCli(
