@@ -43,7 +43,7 @@ int PrintFileList(const std::vector<std::string>& files,
 
 int main(int argc, char** argv) {
   using namespace quill;
-  // Before any thread starts: an interrupted run leaves no office behind.
+  // An interrupted run leaves no office behind.
   office::StopOfficesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

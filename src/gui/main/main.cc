@@ -46,7 +46,7 @@ class UnattendedDialogs : public quill::Dialogs {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any thread starts: an interrupted window leaves no office behind.
+  // An interrupted window leaves no office behind.
   quill::office::StopOfficesOnSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillharrow"));

@@ -73,10 +73,8 @@ class LibreOffice {
 // the end of the program outside normal unwinding (a signal, exit()).
 void StopAllOffices();
 
-// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (call it before
-// any other thread starts, so all inherit the mask) and serves them on a
-// thread of their own: offices are stopped, then the program ends with the
-// signal's usual status.
+// On SIGINT, SIGTERM or SIGHUP, stops the offices, then ends the program
+// with the signal's usual status. Call it once, early in main.
 void StopOfficesOnSignals();
 
 }  // namespace quill::office

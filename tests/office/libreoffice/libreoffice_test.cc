@@ -210,6 +210,23 @@ TEST_F(LibreOfficeTest, AHungLoadIsAbandonedAtTheLimitAndTheOfficeReplaced) {
   EXPECT_NE(office().ProcessId(), pid);
 }
 
+TEST_F(LibreOfficeTest, AFreshOfficeTakesOverAfterSoManyDocuments) {
+  LibreOfficeOptions options;
+  options.restart_every = 2;
+  LibreOffice office(options);
+  const std::string path = (kFixtures / "breaks.odt").string();
+  ASSERT_TRUE(office.Read(path));
+  const int starts = office.Starts();
+  const int pid = office.ProcessId();
+  ASSERT_TRUE(office.Read(path));
+  EXPECT_EQ(office.ProcessId(), pid);
+  ASSERT_TRUE(office.Read(path));
+  EXPECT_EQ(office.Starts(), starts + 1);
+  EXPECT_NE(office.ProcessId(), pid);
+  // The one it replaced was ended.
+  EXPECT_EQ(::kill(pid, 0), -1);
+}
+
 // The window's path: the suite's calls through the routed suite, with the
 // waiting served.
 TEST_F(LibreOfficeTest,
