@@ -104,6 +104,40 @@ std::map<const void*, Running>& Registry() {
   return *registry;
 }
 
+// A profile the office has set up (it does that on its first start, then
+// ends asking to be started again), kept so that later offices of this run
+// start from a copy and once only. Removed by StopAllOffices.
+std::string& SeedProfile() {
+  static auto* seed = new std::string;
+  return *seed;
+}
+
+void KeepSeedProfile(const std::string& profile) {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  if (!SeedProfile().empty()) return;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
+                        "/quillharrow-office-seed-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return;
+  std::error_code ec;
+  std::filesystem::copy(profile, pattern + "/profile",
+                        std::filesystem::copy_options::recursive, ec);
+  if (ec) {
+    std::filesystem::remove_all(pattern, ec);
+    return;
+  }
+  SeedProfile() = pattern;
+}
+
+void CopySeedProfile(const std::string& profile) {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  if (SeedProfile().empty()) return;
+  std::error_code ec;
+  std::filesystem::copy(SeedProfile() + "/profile", profile,
+                        std::filesystem::copy_options::recursive, ec);
+  // A partial copy is no worse than none: the office completes it.
+}
+
 // This process's own UNO context, made once; it is never torn down, as the
 // UNO libraries' own exit handling expects.
 Reference<css::uno::XComponentContext> LocalContext() {
@@ -477,6 +511,7 @@ class LibreOffice::Impl {
         throw std::runtime_error("cannot make a profile folder");
       }
       profile_ = pattern;
+      CopySeedProfile(profile_ + "/profile");
     }
     static std::atomic<int> counter{0};
     const std::string pipe = "quillharrow-" + std::to_string(::getpid()) + "-" +
@@ -505,6 +540,7 @@ class LibreOffice::Impl {
         if (ended != 0) {
           if (ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 81 &&
               attempt == 0) {
+            KeepSeedProfile(profile_ + "/profile");
             break;
           }
           throw std::runtime_error(ended > 0 && WIFEXITED(status)
@@ -799,6 +835,11 @@ void StopAllOffices() {
       std::error_code ec;
       std::filesystem::remove_all(running.profile, ec);
     }
+  }
+  if (!SeedProfile().empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(SeedProfile(), ec);
+    SeedProfile().clear();
   }
 }
 
