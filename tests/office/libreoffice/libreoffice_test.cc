@@ -121,17 +121,20 @@ TEST_F(LibreOfficeTest, FailuresSayWhyAndTheOfficeCarriesOn) {
     ReadStatus status;
     std::string says;
   };
-  const std::vector<Case> cases = {
-      {(kCorpus / "odftoolkit/PasswordProtected.odt").string(),
-       ReadStatus::kEncrypted, "password"},
+  std::vector<Case> cases = {
       {(kFixtures / "password.odt").string(), ReadStatus::kEncrypted,
        "password"},
       {tree.Path("missing.odt"), ReadStatus::kNotFound, "does not exist"},
       {tree.Dir("folder.odt"), ReadStatus::kNotAFile, "not a regular file"},
-      {(kCorpus / "odfpy/nasty.odt").string(), ReadStatus::kCorrupt, "damaged"},
       {tree.File("zeros.odt", std::string(4096, '\0')),
        ReadStatus::kNotADocument, "cannot open this file as a document"},
   };
+  if (fs::is_directory(kCorpus)) {
+    cases.push_back({(kCorpus / "odftoolkit/PasswordProtected.odt").string(),
+                     ReadStatus::kEncrypted, "password"});
+    cases.push_back({(kCorpus / "odfpy/nasty.odt").string(),
+                     ReadStatus::kCorrupt, "damaged"});
+  }
   const int pid = office().ProcessId();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -148,10 +151,9 @@ TEST_F(LibreOfficeTest, FailuresSayWhyAndTheOfficeCarriesOn) {
 }
 
 TEST_F(LibreOfficeTest, DocumentsWithCommentsRead) {
-  ReadResult read =
-      office().Read((kCorpus / "odftoolkit/_annotation.odt").string());
+  ReadResult read = office().Read((kFixtures / "comment.odt").string());
   ASSERT_TRUE(read) << read.description;
-  EXPECT_NE(read.text.find("Before annotation"), std::string::npos);
+  EXPECT_EQ(read.text, "Write to desk@example.org today.");
 }
 
 TEST_F(LibreOfficeTest, LoneSurrogatesDoNotCutTheConnection) {
