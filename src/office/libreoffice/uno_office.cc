@@ -21,6 +21,7 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/document/BrokenPackageRequest.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -166,6 +167,10 @@ class RefusingHandler
             cppu::UnoType<css::task::PasswordRequest>::get())) {
       password_asked = true;
     }
+    if (what.isExtractableTo(
+            cppu::UnoType<css::document::BrokenPackageRequest>::get())) {
+      repair_offered = true;
+    }
     css::task::ErrorCodeRequest code;
     if (what >>= code) error_code = code.ErrCode;
     const auto continuations = request->getContinuations();
@@ -186,6 +191,7 @@ class RefusingHandler
   }
 
   std::atomic<bool> password_asked{false};
+  std::atomic<bool> repair_offered{false};
   std::atomic<sal_Int32> error_code{0};
 };
 
@@ -701,9 +707,12 @@ class LibreOffice::Impl {
         return Failure(ReadStatus::kEncrypted,
                        "The document is password-protected.");
       }
-      if (handler->error_code == 0) {
+      // LibreOffice offers to repair whatever its type detection cannot
+      // place, documents or not, so the two cannot be told apart here.
+      if (handler->repair_offered || handler->error_code == 0) {
         return Failure(ReadStatus::kNotADocument,
-                       "LibreOffice cannot open this file as a document.");
+                       "LibreOffice cannot open this file: it is damaged, or "
+                       "not a document LibreOffice reads.");
       }
       char code[32];
       std::snprintf(code, sizeof code, "0x%X",

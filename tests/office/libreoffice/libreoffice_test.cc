@@ -126,9 +126,18 @@ TEST_F(LibreOfficeTest, FailuresSayWhyAndTheOfficeCarriesOn) {
        "password"},
       {tree.Path("missing.odt"), ReadStatus::kNotFound, "does not exist"},
       {tree.Dir("folder.odt"), ReadStatus::kNotAFile, "not a regular file"},
-      {tree.File("zeros.odt", std::string(4096, '\0')),
-       ReadStatus::kNotADocument, "cannot open this file as a document"},
+      {tree.File("zeros.bin", std::string(4096, '\0')),
+       ReadStatus::kNotADocument, "not a document"},
   };
+  {
+    // content.xml's compressed bytes scrambled: a package to repair.
+    std::string bytes = ReadFile(kFixtures / "breaks.odt");
+    const size_t at = bytes.find("content.xml");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = at + 40; i < at + 80; ++i) bytes[i] ^= 0x55;
+    cases.push_back({tree.File("damaged.odt", bytes), ReadStatus::kNotADocument,
+                     "damaged"});
+  }
   if (fs::is_directory(kCorpus)) {
     cases.push_back({(kCorpus / "odftoolkit/PasswordProtected.odt").string(),
                      ReadStatus::kEncrypted, "password"});
