@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "office/file_url.h"
 #include "office/text_source.h"
@@ -236,6 +237,27 @@ TEST_F(LibreOfficeTest, AFreshOfficeTakesOverAfterSoManyDocuments) {
   EXPECT_NE(office.ProcessId(), pid);
   // The one it replaced was ended.
   EXPECT_EQ(::kill(pid, 0), -1);
+}
+
+// A parallel run: one source per worker, each with an office of its own.
+TEST_F(LibreOfficeTest, SourcesOnSeveralThreadsEachHaveTheirOwnOffice) {
+  TextSourceOptions options;
+  options.office = OfficeChoice::kLibreOffice;
+  std::unique_ptr<TextSource> sources[2] = {MakeTextSource(options),
+                                            MakeTextSource(options)};
+  ReadResult results[2];
+  std::thread workers[2];
+  const char* names[2] = {"breaks.doc", "breaks.docx"};
+  for (int i = 0; i < 2; ++i) {
+    workers[i] = std::thread([&, i] {
+      results[i] = sources[i]->Read((kFixtures / names[i]).string());
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (const ReadResult& result : results) {
+    ASSERT_TRUE(result) << result.description;
+    EXPECT_EQ(result.text, kBreaksText);
+  }
 }
 
 // The window's path: the suite's calls through the routed suite, with the
