@@ -105,6 +105,31 @@ std::map<const void*, Running>& Registry() {
   return *registry;
 }
 
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+// Private folders left by a run of this program that ended without its
+// clean-up (a crash): their owner, named in the folder, is gone.
+void RemoveStaleFolders() {
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(TempFolder(), ec)) {
+    std::string name = entry.path().filename().string();
+    constexpr std::string_view kPrefix = "quillharrow-office-";
+    if (name.rfind(kPrefix, 0) != 0) continue;
+    name.erase(0, kPrefix.size());
+    if (name.rfind("seed-", 0) == 0) name.erase(0, 5);
+    char* end = nullptr;
+    const long owner = std::strtol(name.c_str(), &end, 10);
+    if (owner <= 0 || end == name.c_str() || *end != '-') continue;
+    if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
 // A profile the office has set up (it does that on its first start, then
 // ends asking to be started again), kept so that later offices of this run
 // start from a copy and once only. Removed by StopAllOffices.
@@ -116,9 +141,8 @@ std::string& SeedProfile() {
 void KeepSeedProfile(const std::string& profile) {
   std::lock_guard<std::mutex> lock(RegistryMutex());
   if (!SeedProfile().empty()) return;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
-                        "/quillharrow-office-seed-XXXXXX";
+  std::string pattern = TempFolder() + "/quillharrow-office-seed-" +
+                        std::to_string(::getpid()) + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return;
   std::error_code ec;
   std::filesystem::copy(profile, pattern + "/profile",
@@ -284,7 +308,10 @@ class LibreOffice::Impl {
   explicit Impl(LibreOfficeOptions options) : options_(std::move(options)) {
     if (!options_.now) options_.now = SteadySeconds;
     static std::once_flag once;
-    std::call_once(once, [] { std::atexit(StopAllOffices); });
+    std::call_once(once, [] {
+      std::atexit(StopAllOffices);
+      RemoveStaleFolders();
+    });
     worker_ = std::thread([this] { WorkerLoop(); });
   }
 
@@ -510,9 +537,8 @@ class LibreOffice::Impl {
 
   void Start() {
     if (profile_.empty()) {
-      const char* tmp = std::getenv("TMPDIR");
-      std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
-                            "/quillharrow-office-XXXXXX";
+      std::string pattern = TempFolder() + "/quillharrow-office-" +
+                            std::to_string(::getpid()) + "-XXXXXX";
       if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a profile folder");
       }

@@ -304,6 +304,10 @@ TEST_F(LibreOfficeTest, TheCommandLineReadsThroughItsOwnOfficeAndCleansUp) {
   const char* old_tmp = std::getenv("TMPDIR");
   const std::string saved = old_tmp ? old_tmp : "";
   setenv("TMPDIR", tree.root().c_str(), 1);
+  // What a crashed run would leave: removed, unless its owner still runs.
+  const std::string stale = tree.Dir("quillharrow-office-999999999-x/tmp");
+  const std::string live = tree.Dir("quillharrow-office-" +
+                                    std::to_string(::getpid()) + "-x/profile");
   testing::CliRun run = testing::RunCli(
       {"--office", "libreoffice", (kFixtures / "breaks.doc").string(),
        (kFixtures / "breaks.docx").string()},
@@ -312,6 +316,9 @@ TEST_F(LibreOfficeTest, TheCommandLineReadsThroughItsOwnOfficeAndCleansUp) {
   // A manual line break is no word break for the extractor, so the
   // addresses glued to one by it are not found: the Windows text at work.
   EXPECT_EQ(run.out, "alan.turing@example.net\nsales@example.com\n");
+  EXPECT_FALSE(fs::exists(fs::path(stale).parent_path()));
+  EXPECT_TRUE(fs::exists(live));
+  fs::remove_all(fs::path(live).parent_path());
   for (const auto& entry : fs::directory_iterator(tree.root())) {
     // Only the runner's own files for the streams.
     EXPECT_EQ(entry.path().filename().string()[0], '.') << entry.path();
