@@ -7,14 +7,22 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
         libre2-dev libgsf-1-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip \
         fonts-liberation
+# LibreOffice for the documents the built-in reader leaves to it, and its SDK
+# to build against. Asked for together: libreoffice-dev alone would bring the
+# -nogui core, which cannot open documents holding comments.
+LO_DEPS := libreoffice-writer libreoffice-dev libreoffice-dev-common
 # Extra packages for the benchmarks' comparison tools and the screenshot.
 BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
 
 .PHONY: deps bench-deps build test run bench clean sanitize screenshot
 
+# $(1): packages each installed when missing; $(2): a group installed whole
+# when any of it is missing. One apt-get command for all.
 define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	@installed() { dpkg-query -W -f='$${Status}\n' $$1 2>/dev/null | grep -q '^install ok installed'; }; \
+	missing=$$(for p in $(1); do installed $$p || echo $$p; done); \
+	for p in $(2); do installed $$p || { missing="$$missing $(2)"; break; }; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && \
@@ -23,7 +31,7 @@ define install_missing
 endef
 
 deps:
-	$(call install_missing,$(DEPS))
+	$(call install_missing,$(DEPS),$(LO_DEPS))
 
 bench-deps: deps
 	$(call install_missing,$(BENCH_DEPS))

@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "cli/run.h"
+#include "office/libreoffice/libreoffice.h"
 #include "office/text_source.h"
 
 namespace {
@@ -43,6 +44,8 @@ bool PrintFileList(const std::vector<std::string>& files,
 
 int main(int argc, char** argv) {
   using namespace quill;
+  // An interrupted run leaves no office behind.
+  office::StopOfficesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = cli::ParseOptions(args, error);
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
     return PrintFileList(files, output, reporter) && !any_failed ? 0 : 1;
   }
 
+  if (options->source.office == office::OfficeChoice::kLibreOffice &&
+      !office::LibreOfficeAvailable()) {
+    reporter.Message("--office libreoffice: LibreOffice is not available here");
+    return 1;
+  }
   if (show_progress) {
     progress.emplace(WriteStderr, cli::SteadyClock(), files.size(),
                      cli::TerminalWidth(STDERR_FILENO));

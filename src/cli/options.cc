@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 
 namespace quill::cli {
@@ -41,6 +42,13 @@ const std::vector<OptionSpec>& OptionTable() {
       {nullptr, "--files-from", "FILE",
        "also take the paths listed in FILE, one per line (- for stdin)",
        [](Options& o, const std::string& v) { o.files_from = v; }},
+      {nullptr, "--office", "NAME",
+       "auto (default: LibreOffice for what the built-in reader cannot "
+       "read), builtin or libreoffice",
+       [](Options& o, const std::string& v) { o.office_name = v; }},
+      {nullptr, "--office-timeout", "SECONDS",
+       "give up on a document LibreOffice has not read in SECONDS (60)",
+       [](Options& o, const std::string& v) { o.office_timeout = v; }},
       {nullptr, "--list", nullptr,
        "print the file list, one path per line, and read nothing",
        [](Options& o, const std::string&) { o.list = true; }},
@@ -152,6 +160,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
   if (!ParseFormat(options.format_name, options.format)) {
     error = "unknown format '" + options.format_name + "'";
     return std::nullopt;
+  }
+  if (!office::ParseOfficeChoice(options.office_name, options.source.office)) {
+    error = "unknown office '" + options.office_name +
+            "' (auto, builtin or libreoffice)";
+    return std::nullopt;
+  }
+  if (!options.office_timeout.empty()) {
+    char* end = nullptr;
+    const double seconds = std::strtod(options.office_timeout.c_str(), &end);
+    if (end == options.office_timeout.c_str() || *end != '\0' ||
+        !(seconds > 0 && seconds <= 86400)) {
+      error = "--office-timeout wants a number of seconds from 0 to 86400";
+      return std::nullopt;
+    }
+    options.source.office_timeout_seconds = seconds;
   }
   if (options.format != Format::kLines && options.mode == Mode::kText) {
     error = "--format applies to addresses, not to --text";

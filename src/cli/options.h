@@ -26,8 +26,10 @@ struct Options {
   std::string ext;
   std::string files_from;  // one path per line; "-" for standard input
   bool list = false;       // print the file list instead of reading it
-  // Where the text comes from; each worker makes a source of its own.
+  // Where the text comes from: --office and --office-timeout.
   office::TextSourceOptions source;
+  std::string office_name = "auto";
+  std::string office_timeout;
   bool help = false;
   bool version = false;
   int jobs = 0;           // documents read at once; 0: one per core

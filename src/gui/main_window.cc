@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "model/error_report.h"
 #include "model/list_gestures.h"
+#include "office/libreoffice/libreoffice.h"
 
 namespace quill {
 
@@ -321,6 +322,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (InHandler()) {
     std::fflush(nullptr);
+    // No destructor runs from here: end the office and its profile now.
+    office::StopAllOffices();
     std::_Exit(0);
   }
   QCoreApplication::quit();

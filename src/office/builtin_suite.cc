@@ -68,14 +68,6 @@ class BuiltinServiceManager : public ServiceManager {
 
 }  // namespace
 
-std::string PathFromFileUrl(const std::string& url) {
-  constexpr std::string_view kScheme = "file://";
-  if (url.compare(0, kScheme.size(), kScheme) != 0) {
-    throw Error(kErrAutomation, "Unsupported URL: " + url);
-  }
-  return url.substr(kScheme.size());
-}
-
 std::shared_ptr<ServiceManager> BuiltinOfficeSuite::CreateServiceManager(
     const std::string& class_name) {
   if (class_name != "com.sun.star.ServiceManager")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "office/document_reader.h"
+#include "office/file_url.h"
 #include "office/suite.h"
 
 namespace quill::office {
@@ -17,8 +18,5 @@ class BuiltinOfficeSuite : public OfficeSuite {
  private:
   ReadLimits limits_;
 };
-
-// The path a "file://" URL names; throws for any other kind of URL.
-std::string PathFromFileUrl(const std::string& url);
 
 }  // namespace quill::office

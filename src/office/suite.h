@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -57,6 +58,10 @@ class OfficeSuite {
   virtual ~OfficeSuite() = default;
   virtual std::shared_ptr<ServiceManager> CreateServiceManager(
       const std::string& class_name) = 0;
+  // A suite whose calls take time runs them off the calling thread and
+  // calls `serve` over and over meanwhile (the window passes one pass of
+  // its message loop). Others ignore it.
+  virtual void ServeWhileWaiting(std::function<void()> serve) {}
 };
 
 }  // namespace quill::office

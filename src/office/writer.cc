@@ -5,6 +5,7 @@
 
 #include "model/error_report.h"
 #include "model/wait_seconds.h"
+#include "office/file_url.h"
 #include "platform/error.h"
 
 namespace quill {
@@ -26,7 +27,9 @@ office::OfficeSuite& RequireSuite(Form1& form) {
 
 }  // namespace
 
-std::string DocumentUrl(const std::string& path) { return "file://" + path; }
+std::string DocumentUrl(const std::string& path) {
+  return office::FileUrlFromPath(path);
+}
 
 office::PropertyValue MakePropertyValue(
     office::OfficeSuite& suite, const std::string& name,

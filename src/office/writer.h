@@ -18,7 +18,8 @@ office::PropertyValue MakePropertyValue(
     office::OfficeSuite& suite, const std::string& name,
     decltype(office::PropertyValue::Value) value);
 
-// The document URL for a path: "file://" followed by the path as it is.
+// The document URL for a path: a percent-encoded file URL of its absolute
+// form, so that names with spaces, "#", "%" or non-ASCII letters load.
 std::string DocumentUrl(const std::string& path);
 
 }  // namespace quill

@@ -41,8 +41,14 @@ class CliTest : public ::testing::Test {
 };
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
-  for (auto args : std::vector<std::vector<std::string>>{
-           {}, {"--bogus", "x"}, {"-o"}, {"--text=yes", "x"}}) {
+  for (auto args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--bogus", "x"},
+                                             {"-o"},
+                                             {"--text=yes", "x"},
+                                             {"--office", "word", "x"},
+                                             {"--office-timeout", "0", "x"},
+                                             {"--office-timeout=soon", "x"}}) {
     CliRun r = Cli(args);
     EXPECT_EQ(r.status, 2) << args.size();
     EXPECT_EQ(r.err.rfind("quillharrow-cli: ", 0), 0u) << r.err;

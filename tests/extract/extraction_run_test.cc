@@ -2,6 +2,7 @@
 
 #include "model/form.h"
 #include "model/wait_seconds.h"
+#include "office/writer.h"
 #include "support/fake_host.h"
 #include "support/fake_office.h"
 
@@ -13,7 +14,7 @@ using Texts = std::vector<std::string>;
 struct RunTest : ::testing::Test {
   RunTest() { t.form.suite = &suite; }
   void AddDocument(const std::string& path, const std::string& text) {
-    suite.documents["file://" + path] = text;
+    suite.documents[DocumentUrl(path)] = text;
     t.files.AddRow(path);
   }
   Texts Messages() const {

@@ -17,14 +17,15 @@ struct WriterTest : ::testing::Test {
 };
 
 TEST_F(WriterTest, MakesExactlyTheSuiteCallsInOrder) {
-  suite.documents["file:///docs/a b#%\xc3\xa9.odt"] = "text";
+  // The URL is percent-encoded, so such a name reaches the suite intact.
+  suite.documents["file:///docs/a%20b%23%25%C3%A9.odt"] = "text";
   EXPECT_EQ(ReturnDocumentString(t.form, "/docs/a b#%\xc3\xa9.odt"), "text");
   EXPECT_EQ(suite.calls,
             (Calls{"CreateServiceManager com.sun.star.ServiceManager",
                    "createInstance com.sun.star.frame.Desktop",
                    "CreateServiceManager com.sun.star.ServiceManager",
                    "Bridge_GetStruct com.sun.star.beans.PropertyValue",
-                   "loadComponentFromURL file:///docs/a b#%\xc3\xa9.odt "
+                   "loadComponentFromURL file:///docs/a%20b%23%25%C3%A9.odt "
                    "_hidden 0 Hidden=true",
                    "getText", "getString", "close false"}));
   EXPECT_TRUE(t.errors.reports.empty());
@@ -32,7 +33,7 @@ TEST_F(WriterTest, MakesExactlyTheSuiteCallsInOrder) {
 }
 
 TEST_F(WriterTest, BackslashesStayInThePath) {
-  suite.documents["file:///docs/a\\b.odt"] = "x";
+  suite.documents["file:///docs/a%5Cb.odt"] = "x";
   EXPECT_EQ(ReturnDocumentString(t.form, "/docs/a\\b.odt"), "x");
 }
 
