@@ -55,7 +55,10 @@ TEST(CliJobs, ParallelRunsWriteExactlyWhatASerialRunWrites) {
       {"--format", "csv"},
       {"--text"}};
   for (const auto& mode : modes) {
+    // The built-in reader only: the damaged copies would otherwise go to
+    // LibreOffice, which is slow to give up on them and tested elsewhere.
     std::vector<std::string> serial_args = mode;
+    serial_args.push_back("--office=builtin");
     serial_args.push_back("--jobs=1");
     serial_args.insert(serial_args.end(), paths.begin(), paths.end());
     const CliRun serial = quill::testing::RunCli(serial_args, t.root());
@@ -66,6 +69,7 @@ TEST(CliJobs, ParallelRunsWriteExactlyWhatASerialRunWrites) {
     for (const char* jobs : {"2", "5"}) {
       std::vector<std::string> args = mode;
       args.push_back(std::string("-j") + jobs);
+      args.push_back("--office=builtin");
       args.insert(args.end(), paths.begin(), paths.end());
       const CliRun parallel = quill::testing::RunCli(args, t.root());
       EXPECT_EQ(parallel.status, serial.status) << jobs;
