@@ -89,7 +89,8 @@ fuzz: fuzz-build
 # `make package` builds the Debian package from the release build;
 # `make package-check` validates it (lintian, desktop-file-validate,
 # appstreamcli) and installs it into a fresh root to run it from there.
-PACKAGE_DEPS := dpkg-dev file lintian desktop-file-utils appstream xvfb xauth
+PACKAGE_DEPS := dpkg-dev file lintian desktop-file-utils appstream man-db python3 \
+                qt6-qpa-plugins
 .PHONY: package package-check
 package: build
 	$(call install_missing,$(PACKAGE_DEPS))

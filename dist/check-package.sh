@@ -21,7 +21,7 @@ echo "== package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 
 echo "== lintian"
-lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 echo "$lintian_out"
 unexpected=$(echo "$lintian_out" | grep -E '^[EW]: ' |
   grep -v -F -f <(grep -v '^#' "$here/lintian-accepted" | sed '/^$/d') || true)
@@ -65,7 +65,12 @@ man -l "$root"/usr/share/man/man1/quillharrow-cli.1.gz >/dev/null
 settings=$(mktemp -d)
 XDG_CONFIG_HOME=$settings QT_QPA_PLATFORM=offscreen \
   "$root"/usr/bin/quillharrow --pause 0 --screenshot "$settings/window.png"
-grep -q "$root/usr/share/quillharrow/Samples" "$settings/Tarnwick/Quillharrow.ini" ||
-  { echo "!! the window did not find the installed samples"; exit 1; }
+# The sample list it stored at start-up, deciphered.
+stored=$(python3 "$here/read-sample-list.py" "$settings/Tarnwick/Quillharrow.ini")
+echo "the window's sample list: $stored"
+case "$stored" in
+  "$root/usr/share/quillharrow/Samples/"*) ;;
+  *) echo "!! the window did not find the installed samples"; exit 1 ;;
+esac
 rm -rf "$settings"
 echo "package: all checks passed"
