@@ -221,14 +221,16 @@ void TextStream::Rewrite() {
   const off_t old_size = st.st_size;
   const off_t new_size = static_cast<off_t>(buffer_.size());
   // The old text, to put back if the new cannot be written whole. A file
-  // opened for writing only cannot be read; then only the reservation below
-  // guards it.
+  // opened for writing only cannot be read (EBADF); then only the
+  // reservation below guards it. Any other read failure ends the save
+  // before anything is touched.
   std::string old(static_cast<std::size_t>(old_size), '\0');
   bool have_old = true;
   for (std::size_t done = 0; done < old.size();) {
     const ssize_t n = io_.Pread(fd_, old.data() + done, old.size() - done,
                                 static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EBADF) Fail(errno);
     if (n <= 0) {
       have_old = false;
       break;
@@ -241,11 +243,12 @@ void TextStream::Rewrite() {
       (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
     Fail(errno);
   }
+  // Shortened last: until then the old text's blocks are all still held.
   int err = WriteAt(buffer_);
+  if (err == 0 && io_.Fsync(fd_) != 0) err = errno;
   if (err == 0 && new_size < old_size && io_.Ftruncate(fd_, new_size) != 0) {
     err = errno;
   }
-  if (err == 0 && io_.Fsync(fd_) != 0) err = errno;
   if (err != 0) {
     if (have_old) {
       WriteAt(old);
