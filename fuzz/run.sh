@@ -22,12 +22,18 @@ failed=()
 for target in "${targets[@]}"; do
   work="$build/fuzz-corpus/$target"
   mkdir -p "$work"
-  echo "== fuzz: $target for ${seconds}s (seeds: fuzz/corpus/$target)"
   # The work folder first: what the run learns goes there, the seeds stay.
+  folders=("$work")
+  if [ -d "$here/corpus/$target" ]; then
+    folders+=("$here/corpus/$target")
+    echo "== fuzz: $target for ${seconds}s (seeds: fuzz/corpus/$target)"
+  else
+    echo "== fuzz: $target for ${seconds}s (no seeds: add fuzz/corpus/$target/)"
+  fi
   if "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout" \
       -rss_limit_mb="$rss" -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$findings/$target-" \
-      "$work" "$here/corpus/$target" >"$build/fuzz-$target.log" 2>&1; then
+      "${folders[@]}" >"$build/fuzz-$target.log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$build/fuzz-$target.log" | tail -2
   else
     echo "!! fuzz: $target FAILED; the end of its log ($build/fuzz-$target.log):"
