@@ -24,9 +24,11 @@ for target in "${targets[@]}"; do
   mkdir -p "$work"
   # The work folder first: what the run learns goes there, the seeds stay.
   folders=("$work")
-  if [ -d "$here/corpus/$target" ]; then
-    folders+=("$here/corpus/$target")
-    echo "== fuzz: $target for ${seconds}s (seeds: fuzz/corpus/$target)"
+  seeds=$here/corpus/$target
+  [ -d "$seeds" ] || seeds=$here/corpus/${target%_fuzz}
+  if [ -d "$seeds" ]; then
+    folders+=("$seeds")
+    echo "== fuzz: $target for ${seconds}s (seeds: ${seeds#"$here/"})"
   else
     echo "== fuzz: $target for ${seconds}s (no seeds: add fuzz/corpus/$target/)"
   fi
