@@ -545,7 +545,8 @@ struct OdfTextCollector::State {
         "The document declares XML entities, which the reader refuses.");
   }
 
-  const ReadLimits& limits;
+  // A copy: a caller may pass a temporary.
+  const ReadLimits limits;
   XML_Parser parser = nullptr;
   std::vector<EndAction> actions;
   std::vector<TableState> tables;
