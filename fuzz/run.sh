@@ -28,7 +28,7 @@ for target in "${targets[@]}"; do
   [ -d "$seeds" ] || seeds=$here/corpus/${target%_fuzz}
   if [ -d "$seeds" ]; then
     folders+=("$seeds")
-    echo "== fuzz: $target for ${seconds}s (seeds: ${seeds#"$here/"})"
+    echo "== fuzz: $target for ${seconds}s (seeds: fuzz/${seeds#"$here/"})"
   else
     echo "== fuzz: $target for ${seconds}s (no seeds: add fuzz/corpus/$target/)"
   fi
