@@ -74,3 +74,35 @@ screenshot: build
 	XDG_CONFIG_HOME=$$settings xvfb-run -a -s "-screen 0 1024x768x24" \
 	  ./$(BUILD_DIR)/quillharrow --pause 0 --screenshot docs/screenshot.png; \
 	status=$$?; rm -rf "$$settings"; exit $$status
+
+# ---- Fuzzing (fuzz/) ----
+# Every fuzz target built with clang's libFuzzer, ASan and UBSan in a build
+# of its own, then run for FUZZ_SECONDS each from the committed seeds. A
+# crash, leak, hang or memory blow-up fails it (see fuzz/run.sh).
+FUZZ_DEPS := clang libclang-rt-14-dev
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD_DIR ?= build-fuzz
+.PHONY: fuzz fuzz-build
+fuzz-build: deps
+	$(call install_missing,$(FUZZ_DEPS))
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUILL_FUZZ=ON -DQUILL_BUILD_GUI=OFF \
+	  -DQUILL_BUILD_TESTS=OFF -DQUILL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ_BUILD_DIR)
+# ---- end fuzzing ----
+
+# ---- Installing and packaging (dist/) ----
+# `make package` builds the Debian package from the release build;
+# `make package-check` validates it (lintian, desktop-file-validate,
+# appstreamcli) and installs it into a fresh root to run it from there.
+PACKAGE_DEPS := dpkg-dev file lintian desktop-file-utils appstream man-db python3 \
+                qt6-qpa-plugins
+.PHONY: package package-check
+package: build
+	$(call install_missing,$(PACKAGE_DEPS))
+	cd $(BUILD_DIR) && cpack -G DEB
+package-check: package
+	dist/check-package.sh $(BUILD_DIR)
+# ---- end packaging ----

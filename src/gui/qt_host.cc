@@ -275,10 +275,17 @@ bool QtShell::Open(const std::string& target) {
 
 namespace {
 
-void RaiseForSettingsStatus(QSettings::Status status) {
-  if (status == QSettings::AccessError) Raise(kErrPermissionDenied);
-  if (status == QSettings::FormatError) {
-    throw Error(kErrPathFileAccess, "The settings file is damaged");
+// Failures name the file, so that the user can find and mend it.
+void RaiseForSettingsStatus(const QSettings& settings) {
+  const std::string file = settings.fileName().toStdString();
+  if (settings.status() == QSettings::AccessError) {
+    throw Error(kErrPermissionDenied, DescribeError(kErrPermissionDenied) +
+                                          ": the settings file " + file +
+                                          " cannot be read or written");
+  }
+  if (settings.status() == QSettings::FormatError) {
+    throw Error(kErrPathFileAccess,
+                "The settings file " + file + " is damaged");
   }
 }
 
@@ -290,7 +297,7 @@ std::string QtSettingsStore::GetSetting(const std::string& app,
                                         const std::string& default_value) {
   QSettings settings(QSettings::IniFormat, QSettings::UserScope, Q(app),
                      Q(section));
-  RaiseForSettingsStatus(settings.status());
+  RaiseForSettingsStatus(settings);
   const QVariant value = settings.value(Q(key));
   if (!value.isValid()) return default_value;
   return value.toString().toStdString();
@@ -304,7 +311,7 @@ void QtSettingsStore::SaveSetting(const std::string& app,
                      Q(section));
   settings.setValue(Q(key), Q(value));
   settings.sync();
-  RaiseForSettingsStatus(settings.status());
+  RaiseForSettingsStatus(settings);
 }
 
 }  // namespace quill

@@ -62,6 +62,16 @@ int FileIo::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 int FileIo::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+ssize_t FileIo::Pread(int fd, void* data, size_t size, off_t offset) {
+  return ::pread(fd, data, size, offset);
+}
+ssize_t FileIo::Pwrite(int fd, const void* data, size_t size, off_t offset) {
+  return ::pwrite(fd, data, size, offset);
+}
+int FileIo::Ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+int FileIo::Reserve(int fd, off_t size) {
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+}
 
 FileIo& SystemFileIo() {
   static FileIo io;
@@ -102,13 +112,21 @@ std::unique_ptr<TextStream> FileSystemObject::CreateTextFile(
     existed = ::stat(target.c_str(), &st) == 0;
   }
   if (existed && S_ISDIR(st.st_mode)) RaiseForErrno(EISDIR);
-  // Written where it stands, with no temp file: the old contents are gone
-  // as soon as it opens.
+  // Written where it stands, with no temp file. A regular file is opened
+  // without truncating it and rewritten only at the close; a device or pipe
+  // is written as the lines come.
   auto in_place = [&] {
-    const int fd =
-        io_.Open(target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0);
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY;
+    const bool regular = S_ISREG(st.st_mode);
+    int fd = regular ? io_.Open(target, O_RDWR | kFlags, 0)
+                     : io_.Open(target, O_WRONLY | O_TRUNC | kFlags, 0);
+    // A file we may write but not read: rewritten without a copy to restore.
+    if (fd < 0 && regular && errno == EACCES) {
+      fd = io_.Open(target, O_WRONLY | kFlags, 0);
+    }
     if (fd < 0) RaiseForErrno(errno);
-    return std::unique_ptr<TextStream>(new TextStream(io_, fd, "", target));
+    return std::unique_ptr<TextStream>(
+        new TextStream(io_, fd, "", target, regular));
   };
   // A device or pipe cannot be replaced.
   if (existed && !S_ISREG(st.st_mode)) return in_place();
@@ -134,16 +152,17 @@ std::unique_ptr<TextStream> FileSystemObject::CreateTextFile(
     }
     if (existed) io_.Fchmod(fd, st.st_mode & 07777);
     return std::unique_ptr<TextStream>(
-        new TextStream(io_, fd, std::move(temp), target));
+        new TextStream(io_, fd, std::move(temp), target, false));
   }
 }
 
 TextStream::TextStream(FileIo& io, int fd, std::string temp_path,
-                       std::string target)
+                       std::string target, bool rewrite)
     : io_(io),
       fd_(fd),
       temp_path_(std::move(temp_path)),
-      target_(std::move(target)) {
+      target_(std::move(target)),
+      rewrite_(rewrite) {
   buffer_.reserve(kBlockSize + 1024);
 }
 
@@ -156,7 +175,7 @@ void TextStream::WriteLine(std::string_view utf8) {
   if (failed_errno_ != 0) RaiseForErrno(failed_errno_);
   AppendCp1252(utf8, buffer_);
   buffer_ += "\r\n";
-  if (buffer_.size() >= kBlockSize) Flush();
+  if (!rewrite_ && buffer_.size() >= kBlockSize) Flush();
 }
 
 void TextStream::Close() {
@@ -164,6 +183,10 @@ void TextStream::Close() {
   if (failed_errno_ != 0) {
     closed_ = true;
     RaiseForErrno(failed_errno_);
+  }
+  if (rewrite_) {
+    Rewrite();
+    return;
   }
   Flush();
   // Without this the rename could reach the disk before the text does, and a
@@ -187,6 +210,72 @@ void TextStream::Flush() {
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
+}
+
+// Rewrites the target where it stands. Nothing is truncated until the new
+// text is all written, so the old text's blocks stay allocated and writing
+// it back needs no room the disk might lack.
+void TextStream::Rewrite() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail(errno);
+  const off_t old_size = st.st_size;
+  const off_t new_size = static_cast<off_t>(buffer_.size());
+  // The old text, to put back if the new cannot be written whole. A file
+  // opened for writing only cannot be read (EBADF); then only the
+  // reservation below guards it. Any other read failure ends the save
+  // before anything is touched.
+  std::string old(static_cast<std::size_t>(old_size), '\0');
+  bool have_old = true;
+  for (std::size_t done = 0; done < old.size();) {
+    const ssize_t n = io_.Pread(fd_, old.data() + done, old.size() - done,
+                                static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EBADF) Fail(errno);
+    if (n <= 0) {
+      have_old = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // A full disk is found before anything is touched. File systems that
+  // cannot reserve are left to the write-back below.
+  if (new_size > old_size && io_.Reserve(fd_, new_size) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    Fail(errno);
+  }
+  // Shortened last: until then the old text's blocks are all still held.
+  int err = WriteAt(buffer_);
+  if (err == 0 && io_.Fsync(fd_) != 0) err = errno;
+  if (err == 0 && new_size < old_size && io_.Ftruncate(fd_, new_size) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    if (have_old) {
+      WriteAt(old);
+      io_.Ftruncate(fd_, old_size);
+      io_.Fsync(fd_);
+    }
+    Fail(err);
+  }
+  buffer_.clear();
+  const int fd = fd_;
+  fd_ = -1;
+  if (io_.Close(fd) != 0) Fail(errno);
+  closed_ = true;
+}
+
+// Writes `bytes` from the start of the file; returns 0 or the errno.
+int TextStream::WriteAt(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = io_.Pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
 void TextStream::Discard() {

@@ -4,6 +4,10 @@
 // A save never harms the file it replaces: the text goes to a fresh file
 // beside the target, which is renamed over the target only once it has been
 // written whole. A failed or abandoned save leaves the old file as it was.
+// Where the file must be rewritten where it stands (it has other names, or
+// its folder cannot take a new file), the whole text is gathered first, the
+// room for it is reserved, and the old text is written back if anything
+// fails on the way.
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +30,12 @@ class FileIo {
   virtual int Close(int fd);
   virtual int Rename(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path);
+  virtual ssize_t Pread(int fd, void* data, size_t size, off_t offset);
+  virtual ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset);
+  virtual int Ftruncate(int fd, off_t size);
+  // Makes sure the disk holds `size` bytes for the file without changing its
+  // length (fallocate with FALLOC_FL_KEEP_SIZE).
+  virtual int Reserve(int fd, off_t size);
 };
 
 // The real system calls.
@@ -47,8 +57,11 @@ class TextStream {
 
  private:
   friend class FileSystemObject;
-  TextStream(FileIo& io, int fd, std::string temp_path, std::string target);
+  TextStream(FileIo& io, int fd, std::string temp_path, std::string target,
+             bool rewrite);
   void Flush();
+  void Rewrite();
+  int WriteAt(const std::string& bytes);
   void Discard();
   [[noreturn]] void Fail(int err);
 
@@ -59,6 +72,9 @@ class TextStream {
   std::string buffer_;
   int failed_errno_ = 0;
   bool closed_ = false;
+  // A regular file rewritten where it stands: buffer_ holds the whole text
+  // until Close.
+  bool rewrite_ = false;
 };
 
 class FileSystemObject {

@@ -43,7 +43,7 @@ void Yield(MessageLoop* loop) {
 }
 
 std::string SamplesFolder(const Form1& form) {
-  return form.program_folder + "/Samples";
+  return SamplesFolderOf(form.program_folder);
 }
 
 std::vector<std::string> SplitAtBar(const std::string& text) {
@@ -67,6 +67,18 @@ std::string ProgramFolder() {
   std::size_t slash = buffer.rfind('/');
   if (slash == std::string::npos) return "";
   return buffer.substr(0, slash);
+}
+
+std::string SamplesFolderOf(const std::string& program_folder) {
+  const std::string beside = program_folder + "/Samples";
+  if (IsDirectory(beside)) return beside;
+  const std::size_t slash = program_folder.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string prefix = program_folder.substr(0, slash);
+    const std::string installed = prefix + "/share/quillharrow/Samples";
+    if (IsDirectory(installed)) return installed;
+  }
+  return beside;
 }
 
 std::string EncodeText(const std::string& text, std::string_view key,

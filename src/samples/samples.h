@@ -22,6 +22,11 @@ inline constexpr std::string_view kOpenSamplesQuestion =
 // system cannot tell.
 std::string ProgramFolder();
 
+// Where the sample documents are: "Samples" beside the program (a build
+// tree), else ../share/quillharrow/Samples from it (an installed program,
+// /usr/bin beside /usr/share); the first when neither exists.
+std::string SamplesFolderOf(const std::string& program_folder);
+
 // Stores the full paths of the files in program_folder/Samples, joined by
 // "|" and enciphered, under "Snapshot". Called at start-up while that
 // setting is empty; it has no trap of its own.

@@ -61,8 +61,32 @@ TEST(QtSettingsStore, ADamagedSettingsFileFailsInsteadOfReadingAsEmpty) {
     FAIL() << "a damaged file read as a default";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kErrPathFileAccess);
+    EXPECT_EQ(std::string(e.what()),
+              "The settings file " + file.toStdString() + " is damaged");
   }
   QFile::remove(file);
+}
+
+// A settings folder that cannot be made (a file stands in its place) fails
+// the save, and the report says which file could not be written.
+TEST(QtSettingsStore, AFailedSaveNamesTheSettingsFile) {
+  const QString blocker = qEnvironmentVariable("QUILL_TEST_SETTINGS_DIR") +
+                          QStringLiteral("/Blocked");
+  QFile f(blocker);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QtSettingsStore store;
+  try {
+    store.SaveSetting("Blocked", "Quillharrow", "Extension", "odt");
+    FAIL() << "a save that could not be written succeeded";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPermissionDenied);
+    EXPECT_NE(std::string(e.what()).find(
+                  (blocker + QStringLiteral("/Quillharrow.ini")).toStdString()),
+              std::string::npos)
+        << e.what();
+  }
+  QFile::remove(blocker);
 }
 
 TEST(OpenSelection, JoinsFolderAndNamesWithNulsUpToTheLimit) {

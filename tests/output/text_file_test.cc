@@ -59,7 +59,9 @@ TEST(TextFile, KeepsTheReplacedFilesPermissionsAndWritesThroughALink) {
 }
 
 // Whatever fails on the way, the file being replaced keeps its text and no
-// half-written file is left beside it.
+// half-written file is left beside it. That holds as well where the file is
+// rewritten where it stands: it has other names, or its folder cannot take a
+// new file.
 TEST(TextFile, AFailedSaveLeavesTheOldFileAndNoLeftovers) {
   struct Case {
     const char* what;
@@ -75,29 +77,47 @@ TEST(TextFile, AFailedSaveLeavesTheOldFileAndNoLeftovers) {
       {"fsync fails", 3, -1, EIO, 0, 75},
       {"rename refused", 3, -1, 0, EACCES, 70},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir dir;
-    const std::string path = dir / "keep.txt";
-    WriteBytes(path, "precious\r\n");
-    FailingFileIo io;
-    io.bytes_left = c.bytes_left;
-    io.fsync_errno = c.fsync_errno;
-    io.rename_errno = c.rename_errno;
-    FileSystemObject fso(io);
-    auto stream = fso.CreateTextFile(path);
-    int first_error = 0;
-    for (int i = 0; i < c.lines && first_error == 0; ++i) {
-      first_error =
-          ErrorNumberOf([&] { stream->WriteLine("row " + std::to_string(i)); });
+  // The last: a file system that cannot reserve room, so the disk fills
+  // while the file is being rewritten.
+  enum class Where { kReplaced, kOtherName, kClosedFolder, kNoReserve };
+  for (const Where where : {Where::kReplaced, Where::kOtherName,
+                            Where::kClosedFolder, Where::kNoReserve}) {
+    for (const Case& c : cases) {
+      // Nothing is renamed in place.
+      if (where != Where::kReplaced && c.rename_errno != 0) continue;
+      SCOPED_TRACE(c.what + std::string(" / ") +
+                   std::to_string(static_cast<int>(where)));
+      ScratchDir dir;
+      const std::string path = dir / "keep.txt";
+      WriteBytes(path, "precious\r\n");
+      std::vector<std::string> names{"keep.txt"};
+      if (where == Where::kOtherName) {
+        std::filesystem::create_hard_link(path, dir / "link.txt");
+        names.push_back("link.txt");
+      }
+      FailingFileIo io;
+      io.bytes_left = c.bytes_left;
+      io.fsync_errno = c.fsync_errno;
+      io.rename_errno = c.rename_errno;
+      if (where == Where::kClosedFolder || where == Where::kNoReserve) {
+        io.create_errno = EACCES;
+      }
+      if (where == Where::kNoReserve) io.reserve_errno = EOPNOTSUPP;
+      FileSystemObject fso(io);
+      auto stream = fso.CreateTextFile(path);
+      int first_error = 0;
+      for (int i = 0; i < c.lines && first_error == 0; ++i) {
+        first_error = ErrorNumberOf(
+            [&] { stream->WriteLine("row " + std::to_string(i)); });
+      }
+      const int close_error = ErrorNumberOf([&] { stream->Close(); });
+      EXPECT_EQ(first_error != 0 ? first_error : close_error, c.expected_error);
+      EXPECT_NE(close_error, 0);
+      // Once failed, the stream keeps failing rather than writing a gap.
+      EXPECT_NE(ErrorNumberOf([&] { stream->WriteLine("late"); }), 0);
+      EXPECT_EQ(ReadBytes(path), "precious\r\n");
+      EXPECT_EQ(dir.Names(), names);
     }
-    const int close_error = ErrorNumberOf([&] { stream->Close(); });
-    EXPECT_EQ(first_error != 0 ? first_error : close_error, c.expected_error);
-    EXPECT_NE(close_error, 0);
-    // Once failed, the stream keeps failing rather than writing a gap.
-    EXPECT_NE(ErrorNumberOf([&] { stream->WriteLine("late"); }), 0);
-    EXPECT_EQ(ReadBytes(path), "precious\r\n");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.txt"});
   }
 }
 
