@@ -1,10 +1,10 @@
 // Path handling: the one form of built paths, the folder scan's name tests
-// and wildcards, and the file URL the built-in suite is handed. The input is
+// and wildcards, and the file URLs the suites are handed. The input is
 // split at its first NUL: a name, then a pattern.
 #include "fuzz_common.h"
 #include "input/add_folder.h"
 #include "input/normalize_path.h"
-#include "office/builtin_suite.h"
+#include "office/file_url.h"
 #include "platform/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -28,9 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     quill::fuzz::Broken("a name does not match itself");
   }
 
+  // Any absolute path survives the trip through its file URL.
+  if (name.starts_with("/")) {
+    const std::string url = quill::office::FileUrlFromPath(name);
+    if (quill::office::PathFromFileUrl(url) != name) {
+      quill::fuzz::Broken("URL path changed");
+    }
+  }
   try {
-    const std::string path = quill::office::PathFromFileUrl(name);
-    if ("file://" + path != name) quill::fuzz::Broken("URL path changed");
+    quill::office::PathFromFileUrl(name);
   } catch (const quill::Error&) {
   }
   return 0;
