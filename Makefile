@@ -5,7 +5,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the build and the tests need.
 DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
-        libre2-dev libgsf-1-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip \
+        libgsf-1-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip \
         fonts-liberation
 # LibreOffice for the documents the built-in reader leaves to it, and its SDK
 # to build against. Asked for together: libreoffice-dev alone would bring the
