@@ -58,11 +58,13 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # The window under a virtual display, the sample documents loaded and run,
-# saved as docs/screenshot.png. Fresh settings, so the samples of this build
-# are the ones listed.
+# saved as docs/screenshot.png, and halfway through that run, with the
+# progress in its title, as docs/screenshot-running.png. Fresh settings, so
+# the samples of this build are the ones listed.
 screenshot: build
 	$(call install_missing,$(SCREENSHOT_DEPS))
 	settings=$$(mktemp -d) && \
 	XDG_CONFIG_HOME=$$settings xvfb-run -a -s "-screen 0 1024x768x24" \
-	  ./$(BUILD_DIR)/quillharrow --pause 0 --screenshot docs/screenshot.png; \
+	  ./$(BUILD_DIR)/quillharrow --pause 0 --screenshot docs/screenshot.png \
+	    --screenshot-running docs/screenshot-running.png; \
 	status=$$?; rm -rf "$$settings"; exit $$status
