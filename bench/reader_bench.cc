@@ -1,10 +1,12 @@
 // Reads the given documents N times with the built-in reader, for
 // bench/reader_bench.sh. Usage: reader_bench [-n N] [--text] FILE...
+// (or --files-from LIST, one path a line).
 // With --text it prints each document's text instead (LF for CR LF), which
 // is handy to compare with the office suite's output.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "-n" && i + 1 < argc) {
       rounds = std::atoi(argv[++i]);
+    } else if (arg == "--files-from" && i + 1 < argc) {
+      std::ifstream list(argv[++i]);
+      for (std::string line; std::getline(list, line);) files.push_back(line);
     } else if (arg == "--text") {
       print = true;
     } else {
@@ -56,9 +61,10 @@ int main(int argc, char** argv) {
   if (!print) {
     std::size_t documents = files.size() * static_cast<std::size_t>(rounds);
     std::printf(
-        "%zu documents in %.3f s: %.1f documents/s (%zu failed, %zu bytes of "
-        "text)\n",
-        documents, seconds, documents / seconds, failures, chars);
+        "%zu documents in %.3f s: %.1f documents/s, %.4f ms each (%zu failed, "
+        "%zu bytes of text)\n",
+        documents, seconds, documents / seconds, 1000 * seconds / documents,
+        failures, chars);
   }
   return 0;
 }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "office/reader_odf_text.h"
 #include "office/reader_plain_text.h"
@@ -16,6 +18,7 @@
 namespace quill::office {
 namespace {
 
+using internal::EnableReparseDeferral;
 using internal::OdfTextCollector;
 
 constexpr std::string_view kZipMagic = "PK\x03\x04";
@@ -26,6 +29,15 @@ constexpr std::string_view kWinWord2Magic = "\xDB\xA5";
 constexpr std::string_view kWordDosMagic{"\x31\xBE\x00\x00", 4};
 constexpr std::string_view kNeedsSuite =
     "Word and RTF documents need LibreOffice.";
+
+// libzip turns the DOS time of every entry into a time_t with mktime(), and
+// glibc's mktime() looks at the time-zone file again at each call unless TZ
+// is set: some sixteen reads per document. Naming the system's own zone,
+// once, before any thread starts, keeps every time as it was and spares them.
+[[maybe_unused]] const bool kTimeZoneNamed = [] {
+  if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
+  return true;
+}();
 
 ReadResult Fail(ReadStatus status, std::string description) {
   return {status, "", std::move(description)};
@@ -60,10 +72,15 @@ ReadResult StreamMember(zip_t* zip, zip_int64_t index, std::string_view name,
                 "The document is damaged: its part " + std::string(name) +
                     " cannot be opened (" + zip_strerror(zip) + ").");
   }
-  char buffer[64 * 1024];
+  // The pieces grow as the member goes on, so that a token spanning many of
+  // them (one huge attribute, say) is rescanned by the parser a logarithmic
+  // number of times, not once per piece. Memory stays bounded by the largest.
+  constexpr std::size_t kFirstPiece = 64 * 1024;
+  constexpr std::size_t kLargestPiece = 8 << 20;
+  std::vector<char> buffer(kFirstPiece);
   std::uint64_t total = 0;
   for (;;) {
-    zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+    zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
     if (got < 0) {
       return Fail(ReadStatus::kCorrupt,
                   "The document is damaged: its part " + std::string(name) +
@@ -78,20 +95,28 @@ ReadResult StreamMember(zip_t* zip, zip_int64_t index, std::string_view name,
                       MiB(limits.max_part_bytes) + ".");
     }
     bool last = got == 0;
-    if (!consume(buffer, static_cast<std::size_t>(got), last) || last) break;
+    if (!consume(buffer.data(), static_cast<std::size_t>(got), last) || last) {
+      break;
+    }
+    if (static_cast<std::size_t>(got) == buffer.size() &&
+        buffer.size() < kLargestPiece) {
+      buffer.resize(buffer.size() * 2);
+    }
   }
   return {};
 }
 
-// True when META-INF/manifest.xml lists the text part as encrypted.
+// Whether META-INF/manifest.xml lists the text part as encrypted.
 class ManifestScan {
  public:
-  ManifestScan() : parser_(XML_ParserCreate(nullptr)) {
+  explicit ManifestScan(const ReadLimits& limits)
+      : limits_(limits), parser_(XML_ParserCreate(nullptr)) {
     if (!parser_) return;
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &ManifestScan::OnStart,
                           &ManifestScan::OnEnd);
     XML_SetEntityDeclHandler(parser_, &ManifestScan::OnEntityDecl);
+    EnableReparseDeferral(parser_);
   }
   ~ManifestScan() {
     if (parser_) XML_ParserFree(parser_);
@@ -101,6 +126,7 @@ class ManifestScan {
                           XML_STATUS_OK;
   }
   bool text_encrypted() const { return text_encrypted_; }
+  bool too_deep() const { return too_deep_; }
 
  private:
   static std::string_view Local(const XML_Char* name) {
@@ -111,6 +137,11 @@ class ManifestScan {
   static void XMLCALL OnStart(void* data, const XML_Char* name,
                               const XML_Char** attrs) {
     auto* self = static_cast<ManifestScan*>(data);
+    if (++self->depth_ > self->limits_.max_nesting) {
+      self->too_deep_ = true;
+      XML_StopParser(self->parser_, XML_FALSE);
+      return;
+    }
     std::string_view local = Local(name);
     if (local == "file-entry") {
       self->in_text_entry_ = false;
@@ -128,6 +159,7 @@ class ManifestScan {
   }
   static void XMLCALL OnEnd(void* data, const XML_Char* name) {
     auto* self = static_cast<ManifestScan*>(data);
+    --self->depth_;
     if (Local(name) == "file-entry") self->in_text_entry_ = false;
   }
   static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int,
@@ -137,9 +169,51 @@ class ManifestScan {
     XML_StopParser(static_cast<ManifestScan*>(data)->parser_, XML_FALSE);
   }
 
+  const ReadLimits& limits_;
   XML_Parser parser_;
+  int depth_ = 0;
   bool in_text_entry_ = false;
   bool text_encrypted_ = false;
+  bool too_deep_ = false;
+};
+
+// Nearly every manifest says nothing of encryption; only one that names
+// encryption data (or is not ASCII-compatible, as UTF-16 is) is worth a
+// parser. Finds the name across the pieces' edges.
+class EncryptionMention {
+ public:
+  bool Feed(const char* data, std::size_t size) {
+    std::string_view piece(data, size);
+    if (first_) {
+      first_ = false;
+      std::string_view head = piece.substr(0, 4);
+      if (head.find('\0') != std::string_view::npos ||
+          head.starts_with("\xFE\xFF") || head.starts_with("\xFF\xFE")) {
+        found_ = true;
+      }
+    }
+    if (found_) return false;
+    // The tail of the last piece with the head of this one, then this one.
+    constexpr std::size_t kKeep = kName.size() - 1;
+    std::string edge = carry_;
+    edge.append(piece.substr(0, kKeep));
+    found_ = edge.find(kName) != std::string::npos ||
+             piece.find(kName) != std::string_view::npos;
+    if (piece.size() >= kKeep) {
+      carry_.assign(piece.substr(piece.size() - kKeep));
+    } else {
+      carry_.append(piece);
+      if (carry_.size() > kKeep) carry_.erase(0, carry_.size() - kKeep);
+    }
+    return !found_;
+  }
+  bool found() const { return found_; }
+
+ private:
+  static constexpr std::string_view kName = "encryption-data";
+  std::string carry_;
+  bool first_ = true;
+  bool found_ = false;
 };
 
 bool IsWriterMimeType(std::string_view type) {
@@ -187,16 +261,30 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
 
   zip_int64_t manifest = zip_name_locate(zip.get(), "META-INF/manifest.xml", 0);
   if (manifest >= 0) {
-    ManifestScan scan;
+    EncryptionMention mention;
     ReadResult read =
         StreamMember(zip.get(), manifest, "META-INF/manifest.xml", limits,
-                     [&](const char* data, std::size_t size, bool last) {
-                       return scan.Feed(data, size, last);
+                     [&](const char* data, std::size_t size, bool) {
+                       return mention.Feed(data, size);
                      });
     if (read.status == ReadStatus::kTooLarge) return read;
-    if (scan.text_encrypted()) {
-      return Fail(ReadStatus::kEncrypted,
-                  "The document is password-protected.");
+    if (mention.found()) {
+      ManifestScan scan(limits);
+      read = StreamMember(zip.get(), manifest, "META-INF/manifest.xml", limits,
+                          [&](const char* data, std::size_t size, bool last) {
+                            return scan.Feed(data, size, last);
+                          });
+      if (read.status == ReadStatus::kTooLarge) return read;
+      if (scan.too_deep()) {
+        return Fail(ReadStatus::kTooLarge,
+                    "The document's manifest is nested deeper than the "
+                    "reader's limit of " +
+                        std::to_string(limits.max_nesting) + " levels.");
+      }
+      if (scan.text_encrypted()) {
+        return Fail(ReadStatus::kEncrypted,
+                    "The document is password-protected.");
+      }
     }
   }
 
@@ -222,17 +310,38 @@ ReadResult ReadPackage(std::string_view bytes, const ReadLimits& limits) {
   return {ReadStatus::kOk, collector.TakeText(), ""};
 }
 
+ReadResult TextTooLarge(const ReadLimits& limits) {
+  return Fail(ReadStatus::kTooLarge,
+              "The document's text is larger than the reader's limit of " +
+                  MiB(limits.max_text_bytes) + ".");
+}
+
+// Plain text, converted in the caller's buffer where it hands one over.
+ReadResult ReadPlainText(std::string_view bytes, std::string* owned,
+                         const ReadLimits& limits) {
+  std::string copy;
+  std::string& text = owned ? *owned : copy;
+  if (!owned) copy.assign(bytes);
+  if (!internal::PlainTextToParagraphs(text, limits.max_text_bytes)) {
+    return TextTooLarge(limits);
+  }
+  return {ReadStatus::kOk, std::move(text), ""};
+}
+
 // A flat document is one XML file whose root is office:document. Other XML
 // (or HTML) is for the suite's own filters; what is not XML at all after the
 // first "<" is plain text.
-ReadResult ReadXmlOrText(std::string_view bytes, const ReadLimits& limits) {
+ReadResult ReadXmlOrText(std::string_view bytes, std::string* owned,
+                         const ReadLimits& limits) {
   OdfTextCollector collector(limits);
   collector.Feed(bytes.data(), bytes.size(), true);
   if (!collector.saw_root()) {
-    if (collector.status() == ReadStatus::kTooLarge) {
+    // What the reader refuses (entities, a limit) stays refused; only XML
+    // that is not well formed is taken for text.
+    if (collector.refused()) {
       return Fail(collector.status(), collector.description());
     }
-    return {ReadStatus::kOk, internal::PlainTextToParagraphs(bytes), ""};
+    return ReadPlainText(bytes, owned, limits);
   }
   if (!collector.root_is_flat_document()) {
     return Fail(ReadStatus::kUnsupported,
@@ -251,9 +360,10 @@ bool StartsLikeXml(std::string_view bytes) {
   return first != std::string_view::npos && bytes[first] == '<';
 }
 
-}  // namespace
-
-ReadResult ReadDocumentBytes(std::string_view bytes, const ReadLimits& limits) {
+// Decides the format by content. `owned`, when given, holds `bytes` and may
+// be reused for the text.
+ReadResult ReadAnyDocument(std::string_view bytes, std::string* owned,
+                           const ReadLimits& limits) {
   if (bytes.size() > limits.max_file_bytes) {
     return Fail(ReadStatus::kTooLarge,
                 "The document is larger than the reader's limit of " +
@@ -272,14 +382,14 @@ ReadResult ReadDocumentBytes(std::string_view bytes, const ReadLimits& limits) {
     return Fail(ReadStatus::kNotADocument,
                 "This file is not a document the reader recognises.");
   }
-  if (StartsLikeXml(bytes)) return ReadXmlOrText(bytes, limits);
-  std::string text = internal::PlainTextToParagraphs(bytes);
-  if (text.size() > limits.max_text_bytes) {
-    return Fail(ReadStatus::kTooLarge,
-                "The document's text is larger than the reader's limit of " +
-                    MiB(limits.max_text_bytes) + ".");
-  }
-  return {ReadStatus::kOk, std::move(text), ""};
+  if (StartsLikeXml(bytes)) return ReadXmlOrText(bytes, owned, limits);
+  return ReadPlainText(bytes, owned, limits);
+}
+
+}  // namespace
+
+ReadResult ReadDocumentBytes(std::string_view bytes, const ReadLimits& limits) {
+  return ReadAnyDocument(bytes, nullptr, limits);
 }
 
 ReadResult ReadDocumentText(const std::string& path, const ReadLimits& limits) {
@@ -311,8 +421,11 @@ ReadResult ReadDocumentText(const std::string& path, const ReadLimits& limits) {
                     MiB(limits.max_file_bytes) + ": " + path);
   }
   // Read to the end rather than trusting st_size, within the file limit.
+  // The slack lets plain text with LF line ends become CR LF text in the
+  // same buffer.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(static_cast<std::size_t>(info.st_size) +
+                static_cast<std::size_t>(info.st_size) / 8 + 16);
   char buffer[64 * 1024];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -330,7 +443,7 @@ ReadResult ReadDocumentText(const std::string& path, const ReadLimits& limits) {
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  return ReadDocumentBytes(bytes, limits);
+  return ReadAnyDocument(bytes, &bytes, limits);
 }
 
 }  // namespace quill::office

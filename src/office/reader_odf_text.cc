@@ -40,28 +40,20 @@ Ns NamespaceOf(std::string_view uri) {
   return Ns::kOther;
 }
 
-constexpr char kNsSeparator = '\x01';
-
+// Names come from expat as written, "prefix:local"; the prefixes are bound
+// here rather than by expat's namespace processing, which would cost a
+// hashed lookup for every name and attribute of the document.
 struct Name {
   Ns ns;
   std::string_view local;
 };
 
-Name SplitName(const XML_Char* name) {
-  std::string_view full(name);
-  auto sep = full.find(kNsSeparator);
-  if (sep == std::string_view::npos) return {Ns::kOther, full};
-  return {NamespaceOf(full.substr(0, sep)), full.substr(sep + 1)};
-}
-
-const XML_Char* Attribute(const XML_Char** attrs, Ns ns,
-                          std::string_view local) {
-  for (int i = 0; attrs[i]; i += 2) {
-    Name name = SplitName(attrs[i]);
-    if (name.ns == ns && name.local == local) return attrs[i + 1];
-  }
-  return nullptr;
-}
+// The prefixes in scope, innermost last. Only elements that declare one
+// change the list, and documents declare theirs on the root.
+struct Binding {
+  std::string prefix;  // empty for the default namespace
+  Ns ns;
+};
 
 bool IsXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -132,7 +124,7 @@ struct Sink {
 
 struct OdfTextCollector::State {
   explicit State(const ReadLimits& read_limits) : limits(read_limits) {
-    parser = XML_ParserCreateNS(nullptr, kNsSeparator);
+    parser = XML_ParserCreate(nullptr);
     if (!parser) return;
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &State::OnStart, &State::OnEnd);
@@ -141,6 +133,7 @@ struct OdfTextCollector::State {
     // outside files unread and entity expansion bombs harmless.
     XML_SetEntityDeclHandler(parser, &State::OnEntityDecl);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    EnableReparseDeferral(parser);
     body.out = &text;
     sink = body;
   }
@@ -152,6 +145,7 @@ struct OdfTextCollector::State {
     if (status == ReadStatus::kOk) {
       status = why;
       description = std::move(what);
+      refused = true;
     }
     XML_StopParser(parser, XML_FALSE);
   }
@@ -162,8 +156,21 @@ struct OdfTextCollector::State {
              std::to_string(limits.max_text_bytes >> 20) + " MiB.");
   }
 
+  // The limit holds for all the text kept: the body and every tracked
+  // deletion waiting to be put back.
+  std::uint64_t TextKept() const {
+    std::uint64_t kept = text.size() + deletion_bytes;
+    if (deletion_depth) kept += sink.out->size() - deletion_start;
+    return kept;
+  }
+
+  std::uint64_t Room() const {
+    return limits.max_text_bytes -
+           std::min<std::uint64_t>(limits.max_text_bytes, TextKept());
+  }
+
   void CheckTextSize() {
-    if (sink.out->size() > limits.max_text_bytes) TextTooLarge();
+    if (TextKept() > limits.max_text_bytes) TextTooLarge();
   }
 
   void BeginParagraph() {
@@ -201,6 +208,84 @@ struct OdfTextCollector::State {
     CheckTextSize();
   }
 
+  // The binding of `prefix`, or nullptr when it has none.
+  const Binding* Lookup(std::string_view prefix) const {
+    for (auto it = bindings.rbegin(); it != bindings.rend(); ++it) {
+      if (it->prefix.size() == prefix.size() && it->prefix == prefix) {
+        return &*it;
+      }
+    }
+    return nullptr;
+  }
+
+  // Binds the prefixes an element declares, for it and what it holds.
+  void Declare(const XML_Char** attrs) {
+    bool declared = false;
+    for (int i = 0; attrs[i]; i += 2) {
+      const XML_Char* name = attrs[i];
+      if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) continue;
+      if (name[5] != ':' && name[5] != '\0') continue;
+      if (!declared) {
+        scopes.push_back({depth, bindings.size()});
+        declared = true;
+      }
+      bindings.push_back({name[5] ? name + 6 : "", NamespaceOf(attrs[i + 1])});
+    }
+  }
+
+  // Element names need a bound prefix; an attribute with an unknown one is
+  // simply none of ours.
+  bool ResolveElement(const XML_Char* raw, Name& name) {
+    std::string_view full(raw);
+    auto colon = full.find(':');
+    if (colon == std::string_view::npos) {
+      const Binding* binding = Lookup("");
+      name = {binding ? binding->ns : Ns::kOther, full};
+      return true;
+    }
+    std::string_view prefix = full.substr(0, colon);
+    name.local = full.substr(colon + 1);
+    if (prefix == "xml") {
+      name.ns = Ns::kXml;
+      return true;
+    }
+    const Binding* binding = Lookup(prefix);
+    if (!binding) return false;
+    name.ns = binding->ns;
+    return true;
+  }
+
+  const XML_Char* Attribute(const XML_Char** attrs, Ns ns,
+                            std::string_view local) const {
+    for (int i = 0; attrs[i]; i += 2) {
+      std::string_view full(attrs[i]);
+      if (full.size() <= local.size() || !full.ends_with(local)) continue;
+      std::size_t colon = full.size() - local.size() - 1;
+      if (full[colon] != ':') continue;
+      std::string_view prefix = full.substr(0, colon);
+      if (prefix.find(':') != std::string_view::npos) continue;
+      Ns found = Ns::kOther;
+      if (prefix == "xml") {
+        found = Ns::kXml;
+      } else if (const Binding* binding = Lookup(prefix)) {
+        found = binding->ns;
+      }
+      if (found == ns) return attrs[i + 1];
+    }
+    return nullptr;
+  }
+
+  // XML that expat's namespace processing would have refused.
+  void Malformed(XML_Error error) {
+    if (status == ReadStatus::kOk) {
+      status = ReadStatus::kCorrupt;
+      description = std::string("The document's XML is damaged (") +
+                    XML_ErrorString(error) + " at line " +
+                    std::to_string(XML_GetCurrentLineNumber(parser)) + ").";
+    }
+    XML_StopParser(parser, XML_FALSE);
+  }
+
   void StartElement(const XML_Char* raw_name, const XML_Char** attrs) {
     ++depth;
     actions.push_back(EndAction::kNone);
@@ -210,8 +295,13 @@ struct OdfTextCollector::State {
                std::to_string(limits.max_nesting) + " levels.");
       return;
     }
+    Declare(attrs);
+    Name name;
+    if (!ResolveElement(raw_name, name)) {
+      Malformed(XML_ERROR_UNBOUND_PREFIX);
+      return;
+    }
     if (skip_depth) return;
-    Name name = SplitName(raw_name);
     if (depth == 1) {
       saw_root = true;
       root_is_document = name.ns == Ns::kOffice && name.local == "document";
@@ -316,9 +406,7 @@ struct OdfTextCollector::State {
         count = std::strtoull(c, nullptr, 10);
       }
       // A huge count must hit the text limit, not exhaust memory first.
-      if (count >
-          limits.max_text_bytes - std::min<std::uint64_t>(limits.max_text_bytes,
-                                                          sink.out->size())) {
+      if (count > Room()) {
         TextTooLarge();
         return;
       }
@@ -339,6 +427,10 @@ struct OdfTextCollector::State {
       if (!id) return;
       auto found = deletions.find(id);
       if (found == deletions.end() || found->second.empty()) return;
+      if (found->second.size() > Room()) {
+        TextTooLarge();
+        return;
+      }
       AppendControl(found->second);
     }
   }
@@ -411,8 +503,8 @@ struct OdfTextCollector::State {
     actions.back() = EndAction::kCell;
   }
 
-  static std::size_t SpanAttribute(const XML_Char** attrs,
-                                   std::string_view name) {
+  std::size_t SpanAttribute(const XML_Char** attrs,
+                            std::string_view name) const {
     const XML_Char* value = Attribute(attrs, Ns::kTable, name);
     if (!value) return 1;
     unsigned long long n = std::strtoull(value, nullptr, 10);
@@ -444,10 +536,7 @@ struct OdfTextCollector::State {
     if (repeat.out != sink.out) return;
     std::string copy = sink.out->substr(repeat.start);
     if (!copy.starts_with("\r\n")) copy.insert(0, "\r\n");
-    std::uint64_t room =
-        limits.max_text_bytes -
-        std::min<std::uint64_t>(limits.max_text_bytes, sink.out->size());
-    if ((repeat.count - 1) > room / copy.size()) {
+    if ((repeat.count - 1) > Room() / copy.size()) {
       TextTooLarge();
       return;
     }
@@ -467,6 +556,7 @@ struct OdfTextCollector::State {
     if (local == "deletion" && !deletion_depth && !region_id.empty()) {
       deletion_depth = depth;
       deletion_sink.out = &deletions[region_id];
+      deletion_start = deletion_sink.out->size();
       deletion_sink.has_paragraph = false;
       body = sink;
       sink = deletion_sink;
@@ -513,11 +603,16 @@ struct OdfTextCollector::State {
     if (skip_depth == depth) skip_depth = 0;
     if (paragraph_depth == depth) paragraph_depth = 0;
     if (deletion_depth == depth) {
+      deletion_bytes += sink.out->size() - deletion_start;
       deletion_depth = 0;
       sink = body;
     }
     if (tracked_depth == depth) tracked_depth = 0;
     if (body_depth == depth) body_depth = 0;
+    if (!scopes.empty() && scopes.back().first == depth) {
+      bindings.resize(scopes.back().second);
+      scopes.pop_back();
+    }
     --depth;
   }
 
@@ -548,6 +643,8 @@ struct OdfTextCollector::State {
   const ReadLimits& limits;
   XML_Parser parser = nullptr;
   std::vector<EndAction> actions;
+  std::vector<Binding> bindings;
+  std::vector<std::pair<int, std::size_t>> scopes;  // depth, bindings before
   std::vector<TableState> tables;
   std::vector<Repeat> repeats;
   struct Cell {
@@ -571,12 +668,15 @@ struct OdfTextCollector::State {
   std::size_t citation_start = 0;
   ReadStatus status = ReadStatus::kOk;
   std::string description;
+  bool refused = false;  // stopped by a rule of the reader, not by bad XML
   std::string text;
   Sink body;
   Sink sink;
   Sink deletion_sink;
   std::unordered_map<std::string, std::string> deletions;
   std::string region_id;
+  std::uint64_t deletion_bytes = 0;  // in deletions, the current one aside
+  std::size_t deletion_start = 0;    // where the current deletion began
   int depth = 0;
   int skip_depth = 0;
   int body_depth = 0;
@@ -630,6 +730,8 @@ const std::string& OdfTextCollector::description() const {
 }
 
 bool OdfTextCollector::saw_root() const { return state_->saw_root; }
+
+bool OdfTextCollector::refused() const { return state_->refused; }
 
 bool OdfTextCollector::root_is_flat_document() const {
   return state_->root_is_document;

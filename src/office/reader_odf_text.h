@@ -3,6 +3,8 @@
 // it: no tree is built, the text goes straight into one string.
 #pragma once
 
+#include <expat.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -10,6 +12,17 @@
 #include "office/document_reader.h"
 
 namespace quill::office::internal {
+
+// Asks expat to wait for enough new input before it rescans an unfinished
+// token, where this expat can; the readers also feed growing pieces, so a
+// huge token costs linear time either way.
+inline void EnableReparseDeferral(XML_Parser parser) {
+#ifdef QUILL_HAVE_EXPAT_REPARSE_DEFERRAL
+  XML_SetReparseDeferralEnabled(parser, XML_TRUE);
+#else
+  (void)parser;
+#endif
+}
 
 class OdfTextCollector {
  public:
@@ -29,6 +42,10 @@ class OdfTextCollector {
   // True once the root element was seen and is office:document (or the
   // OpenOffice.org 1.x equivalent): what tells a flat document from other XML.
   bool saw_root() const;
+
+  // True when parsing stopped for a rule of the reader (an entity
+  // declaration, a limit) rather than for XML that is not well formed.
+  bool refused() const;
   bool root_is_flat_document() const;
 
   // The text gathered so far; call once Feed() has taken the last piece.

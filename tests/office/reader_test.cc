@@ -63,9 +63,10 @@ std::string Content(const std::string& body, const std::string& prolog = "") {
          "</office:text></office:body></office:document-content>";
 }
 
-std::string Flat(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document " +
-         std::string(kOfficeNs) + "><office:body><office:text>" + body +
+std::string Flat(const std::string& body, const std::string& prolog = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + prolog +
+         "<office:document " + std::string(kOfficeNs) +
+         "><office:body><office:text>" + body +
          "</office:text></office:body></office:document>";
 }
 
@@ -147,13 +148,27 @@ TEST(Reader, PlainTextOpensLineByLine) {
        "hi"},
       {"text that starts with < but is no XML", "<a@example.com>\n",
        "<a@example.com>"},
+      {"UTF-16 little-endian without a mark",
+       std::string("h\0i\0 \0a\0@\0b\0.\0c\0o\0\xE9\0\r\0\n\0x\0", 26),
+       "hi a@b.co\xC3\xA9\r\nx"},
+      {"UTF-16 big-endian without a mark",
+       std::string("\0h\0i\0\n\0<\0a\0@\0b\0.\0c\0o\0>", 22), "hi\r\n<a@b.co>"},
+      {"lone CR and LF mixed with CR LF", "a\r\rb\nc\r\nd\n\n",
+       "a\r\n\r\nb\r\nc\r\nd\r\n"},
   };
+  fs::path file = fs::path(testing::TempDir()) / "reader_test_plain.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ReadResult result = ReadDocumentBytes(c.bytes);
     ASSERT_TRUE(result) << result.description;
     EXPECT_EQ(result.text, c.text);
+    // From a file the text is made in the buffer the file was read into.
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    result = ReadDocumentText(file.string());
+    ASSERT_TRUE(result) << result.description;
+    EXPECT_EQ(result.text, c.text);
   }
+  fs::remove(file);
 }
 
 TEST(Reader, BadInputGetsAClearStatus) {
@@ -175,6 +190,24 @@ TEST(Reader, BadInputGetsAClearStatus) {
   std::string deep;
   for (int i = 0; i < 600; ++i) deep += "<text:span>";
   std::string spaces(3 << 20, ' ');
+  // Sixteen tracked deletions of a cell repeated 1,000 times: 1.6 MB kept.
+  std::string deletions = "<text:tracked-changes>";
+  for (int i = 0; i < 16; ++i) {
+    deletions += "<text:changed-region text:id=\"ct" + std::to_string(i) +
+                 "\"><text:deletion><table:table><table:table-row>"
+                 "<table:table-cell table:number-columns-repeated=\"1000\">"
+                 "<text:p>" +
+                 std::string(100, 'x') +
+                 "</text:p></table:table-cell></table:table-row></table:table>"
+                 "</text:deletion></text:changed-region>";
+  }
+  deletions += "</text:tracked-changes><text:p>a@example.com</text:p>";
+  std::string deep_manifest =
+      "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:"
+      "xmlns:manifest:1.0\">";
+  for (int i = 0; i < 600; ++i) deep_manifest += "<manifest:file-entry>";
+  deep_manifest += "<manifest:encryption-data/>";
+  std::string not_xml = "<" + std::string(2 << 20, '\x80');
   ReadLimits small;
   small.max_part_bytes = 1 << 20;
   small.max_text_bytes = 1 << 20;
@@ -222,6 +255,17 @@ TEST(Reader, BadInputGetsAClearStatus) {
        ReadStatus::kUnsupported, "LibreOffice"},
       {"damaged flat document", Flat("<text:p>cut off").substr(0, 300),
        ReadStatus::kCorrupt, "damaged"},
+      {"flat document declaring an entity",
+       Flat("<text:p>&x;</text:p>", outside_file), ReadStatus::kCorrupt,
+       "entities"},
+      {"tracked deletions together past the text limit", Flat(deletions),
+       ReadStatus::kTooLarge, "text is larger", small},
+      {"manifest nested too deep",
+       MakeZip({{"META-INF/manifest.xml", deep_manifest},
+                {"content.xml", Content("<text:p>a@example.com</text:p>")}}),
+       ReadStatus::kTooLarge, "nested"},
+      {"not XML after all, past the text limit", not_xml, ReadStatus::kTooLarge,
+       "text is larger", small},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,6 +276,22 @@ TEST(Reader, BadInputGetsAClearStatus) {
     EXPECT_EQ(result.description.find('\n'), std::string::npos);
     EXPECT_TRUE(result.text.empty());
   }
+}
+
+TEST(Reader, HugeAttributeReadsInLinearTime) {
+  // One attribute spanning many pieces of the inflated part: the parser must
+  // not rescan it from the start at every piece.
+  std::string value(8 << 20, 'v');
+  std::string package = MakeZip(
+      {{"META-INF/manifest.xml",
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:"
+        "xmlns:manifest:1.0\" manifest:x=\"" +
+            value + "encryption-data\"/>"},
+       {"content.xml", Content("<text:p text:style-name=\"" + value +
+                               "\">a@example.com</text:p>")}});
+  ReadResult result = ReadDocumentBytes(package);
+  ASSERT_TRUE(result) << result.description;
+  EXPECT_EQ(result.text, "a@example.com");
 }
 
 TEST(Reader, FilesThatCannotBeReadGetAClearStatus) {
