@@ -1,14 +1,5 @@
 #include "cli/formats.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-
 #include "model/list_view.h"
 #include "output/save_comma.h"
 #include "output/save_list.h"
@@ -17,8 +8,8 @@
 namespace quill::cli {
 namespace {
 
-// Keeps the first failure's description: a file that cannot be created fails
-// once for every line after it, which says nothing new on a terminal.
+// Keeps the first failure's description: a stream that failed fails again
+// for every line after it, which says nothing new.
 class FirstErrorSink : public ErrorSink {
  public:
   void ShowErrorReport(const std::string& text) override {
@@ -28,7 +19,29 @@ class FirstErrorSink : public ErrorSink {
   std::string first;
 };
 
-// Naming the file with -o is the answer to "overwrite it?".
+// The writers' file device, holding what they write in memory; the command
+// line's own output then puts it where -o says, as it does every format.
+class MemoryFileIo : public FileIo {
+ public:
+  explicit MemoryFileIo(std::string& bytes) : bytes_(bytes) {}
+  int Open(const std::string&, int, mode_t) override { return kFd; }
+  ssize_t Write(int, const void* data, size_t size) override {
+    bytes_.append(static_cast<const char*>(data), size);
+    return static_cast<ssize_t>(size);
+  }
+  int Fsync(int) override { return 0; }
+  int Fchmod(int, mode_t) override { return 0; }
+  int Close(int) override { return 0; }
+  int Rename(const std::string&, const std::string&) override { return 0; }
+  int Unlink(const std::string&) override { return 0; }
+
+ private:
+  static constexpr int kFd = 1000;  // never reaches the system
+  std::string& bytes_;
+};
+
+// A writer never asks here (nothing exists at the name it is given), but a
+// question would be answered as naming the file with -o answers it.
 class ConsentingDialogs : public Dialogs {
  public:
   Answer MessageBox(const std::string&, Buttons buttons, const std::string&,
@@ -53,6 +66,10 @@ bool ParseFormat(const std::string& name, Format& format) {
     format = Format::kLines;
     return true;
   }
+  if (name == "tsv") {
+    format = Format::kTsv;
+    return true;
+  }
   if (name == "csv") {
     format = Format::kCsv;
     return true;
@@ -64,8 +81,8 @@ bool ParseFormat(const std::string& name, Format& format) {
   return false;
 }
 
-bool WriteResultsFile(Format format, const std::vector<std::string>& addresses,
-                      const std::string& path) {
+bool RenderResultsFile(Format format, const std::vector<std::string>& addresses,
+                       std::string& bytes, std::string& error) {
   MemoryListView results;
   results.AddColumn("Results");
   const bool check_all = format == Format::kTable;
@@ -75,47 +92,22 @@ bool WriteResultsFile(Format format, const std::vector<std::string>& addresses,
   }
   FirstErrorSink errors;
   ConsentingDialogs dialogs;
+  MemoryFileIo memory(bytes);
   WriterEnv env;
   env.errors = &errors;
   env.dialogs = &dialogs;
   env.caption = "quillharrow-cli";
-  // Standard output may be a file that already holds other output, so the
-  // results are written to a file of their own and then copied after it.
-  std::string scratch_dir;
-  if (path.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    scratch_dir = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") +
-                  "/quillharrow-cli.XXXXXX";
-    if (::mkdtemp(scratch_dir.data()) == nullptr) {
-      std::cerr << "quillharrow-cli: " << scratch_dir << ": "
-                << std::strerror(errno) << "\n";
-      return false;
-    }
-  }
-  const std::string target = path.empty() ? scratch_dir + "/results" : path;
+  env.io = &memory;
+  // Below /dev/null nothing can exist, so the writer finds no file to ask
+  // about or to follow, and every call it makes goes to `memory`.
+  const std::string name = "/dev/null/results";
   if (format == Format::kCsv) {
-    SaveListviewAsCommaDelimToFile(results, target, nullptr, env);
+    SaveListviewAsCommaDelimToFile(results, name, nullptr, env);
   } else {
-    SaveListviewProperlySpaced(results, target, nullptr, env);
-  }
-  if (!scratch_dir.empty()) {
-    std::ifstream written(target, std::ios::binary);
-    std::cout << written.rdbuf();
-    std::cout.flush();
-    written.close();
-    std::filesystem::remove_all(scratch_dir);
-    if (!std::cout) {
-      std::cerr << "quillharrow-cli: standard output: write error\n";
-      return false;
-    }
+    SaveListviewProperlySpaced(results, name, nullptr, env);
   }
   if (errors.reports == 0) return true;
-  std::cerr << "quillharrow-cli: " << (path.empty() ? "standard output" : path)
-            << ": " << errors.first;
-  if (errors.reports > 1) {
-    std::cerr << " (" << errors.reports - 1 << " more failures)";
-  }
-  std::cerr << "\n";
+  error = errors.first;
   return false;
 }
 

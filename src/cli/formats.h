@@ -1,5 +1,6 @@
-// The --format choices beyond the plain address lines: the comma-delimited
-// and the spaced-text files that the window's save buttons write.
+// The --format choices beyond the plain address lines: address and document
+// pairs, and the comma-delimited and spaced-text files that the window's save
+// buttons write.
 #pragma once
 
 #include <string>
@@ -7,16 +8,15 @@
 
 namespace quill::cli {
 
-enum class Format { kLines, kCsv, kTable };
+enum class Format { kLines, kTsv, kCsv, kTable };
 
-// "lines", "csv" or "table"; false for anything else.
+// "lines", "tsv", "csv" or "table"; false for anything else.
 bool ParseFormat(const std::string& name, Format& format);
 
-// Writes `addresses` as a one-column results list would be saved: kCsv with
-// the comma writer, kTable with the spaced writer and every row counted as
-// checked. An empty `path` means standard output. Each failure is described
-// on standard error; returns false when there was any.
-bool WriteResultsFile(Format format, const std::vector<std::string>& addresses,
-                      const std::string& path);
+// The bytes of `addresses` saved as a one-column results list: kCsv with the
+// comma writer, kTable with the spaced writer and every row counted as
+// checked. False, with `error` set, when the writer reported a failure.
+bool RenderResultsFile(Format format, const std::vector<std::string>& addresses,
+                       std::string& bytes, std::string& error);
 
 }  // namespace quill::cli

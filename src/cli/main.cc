@@ -1,41 +1,42 @@
 // quillharrow-cli: the batch front end over the same reader and extractor as
 // the window.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/escape.h"
 #include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "extract/extract_email.h"
+#include "cli/progress.h"
+#include "cli/run.h"
 #include "office/text_source.h"
 
 namespace {
 
 constexpr char kProgram[] = "quillharrow-cli";
 
-void Complain(const std::string& what) {
-  std::cerr << kProgram << ": " << what << "\n";
+void WriteStderr(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
 }
 
 // --list: the file list, one path per line, and nothing read.
-int PrintFileList(const std::vector<std::string>& files,
-                  const std::string& output_path) {
-  quill::cli::Output output(output_path);
-  std::string error;
-  if (!output.Open(error)) {
-    Complain(error);
-    return 1;
-  }
+bool PrintFileList(const std::vector<std::string>& files,
+                   quill::cli::Output& output, quill::cli::Reporter& reporter) {
   for (const std::string& path : files) {
-    output.Write(path);
+    output.Write(quill::cli::EscapeName(path));
     output.Write("\n");
   }
-  if (output.Commit(error)) return 0;
-  Complain(error);
-  return 1;
+  std::string error;
+  if (output.Commit(error)) return true;
+  reporter.Message(error);
+  return false;
 }
 
 }  // namespace
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = cli::ParseOptions(args, error);
   if (!options) {
-    Complain(error);
-    std::cerr << "Try '" << kProgram << " --help' for more information.\n";
+    std::cerr << kProgram << ": " << error << "\n"
+              << "Try '" << kProgram << " --help' for more information.\n";
     return 2;
   }
   if (options->help) {
@@ -59,55 +60,71 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::vector<std::string> files;
-  if (!cli::BuildFileList(*options, files, error)) {
-    Complain(error);
-    return 1;
-  }
-  if (options->list) return PrintFileList(files, options->output_path);
+  std::optional<cli::ProgressLine> progress;
+  const bool show_progress =
+      options->progress == cli::ProgressChoice::kForced ||
+      (options->progress == cli::ProgressChoice::kAuto &&
+       ::isatty(STDERR_FILENO));
+  cli::Reporter reporter(options->quiet, nullptr, WriteStderr);
 
-  // The csv and table formats are written whole at the end by the results
-  // writers, so the plain output stays on standard output and stays empty.
-  const bool to_results_file = options->format != cli::Format::kLines;
-  std::vector<std::string> collected;
-  cli::Output output(to_results_file ? "" : options->output_path);
+  bool any_failed = false;
+  std::vector<std::string> files;
+  if (!cli::BuildFileList(
+          *options, files, error,
+          [&](const std::string& path, const std::string& reason) {
+            reporter.Failure(path, reason);
+            any_failed = true;
+          })) {
+    reporter.Message(error);
+    return 2;
+  }
+
+  cli::Output output(options->output_path);
   if (!output.Open(error)) {
-    Complain(error);
+    reporter.Message(error);
     return 1;
   }
-  bool any_failed = false;
-  bool first_document = true;
-  AddressSet found;
-  std::unique_ptr<office::TextSource> source = office::MakeTextSource({});
-  for (const std::string& path : files) {
-    office::ReadResult read = source->Read(path);
-    if (!read) {
-      Complain(path + ": " + read.description);
-      any_failed = true;
-      continue;
+  if (options->list) {
+    return PrintFileList(files, output, reporter) && !any_failed ? 0 : 1;
+  }
+
+  if (show_progress) {
+    progress.emplace(WriteStderr, cli::SteadyClock(), files.size(),
+                     cli::TerminalWidth(STDERR_FILENO));
+  }
+  cli::Reporter run_reporter(options->quiet, progress ? &*progress : nullptr,
+                             WriteStderr);
+  run_reporter.SetOutputOnTerminal(options->output_path.empty() &&
+                                   ::isatty(STDOUT_FILENO));
+  const cli::SourceFactory make_source = [&] {
+    return office::MakeTextSource(options->text_source);
+  };
+  cli::RunResult run =
+      cli::RunDocuments(*options, files, make_source, output, run_reporter);
+  any_failed = any_failed || run.any_failed;
+
+  // A run that read nothing leaves the file it would have replaced alone:
+  // an empty result there would be data lost, not a result.
+  if (run.documents_read == 0 && !options->output_path.empty()) {
+    output.Abandon();
+    if (!options->quiet) {
+      reporter.Message(cli::EscapeName(options->output_path) +
+                       ": left as it was, since no document was read");
     }
-    if (options->mode == cli::Mode::kText) {
-      if (!first_document) output.Write("\n\f\n");
-      output.Write(read.text);
-    } else {
-      for (const std::string& address :
-           ExtractEmailToArray(std::move(read.text), found)) {
-        if (to_results_file) {
-          collected.push_back(address);
-          continue;
-        }
-        output.Write(address);
-        output.Write("\n");
-      }
+    return any_failed ? 1 : 0;
+  }
+  if (options->format == cli::Format::kCsv ||
+      options->format == cli::Format::kTable) {
+    std::string bytes;
+    if (!cli::RenderResultsFile(options->format, run.collected, bytes, error)) {
+      output.Abandon();
+      reporter.Message(error);
+      return 1;
     }
-    first_document = false;
+    output.Write(bytes);
   }
   if (!output.Commit(error)) {
-    Complain(error);
-    return 1;
-  }
-  if (to_results_file && !cli::WriteResultsFile(options->format, collected,
-                                                options->output_path)) {
+    reporter.Message(error);
     return 1;
   }
   return any_failed ? 1 : 0;

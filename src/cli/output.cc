@@ -1,82 +1,123 @@
 #include "cli/output.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "cli/escape.h"
+
 namespace quill::cli {
+namespace {
+
+mode_t CurrentUmask() {
+  mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+}  // namespace
 
 Output::Output(std::string path) : path_(std::move(path)) {}
 
-Output::~Output() {
-  if (file_ != nullptr && file_ != stdout) std::fclose(file_);
-  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
-}
+Output::~Output() { Abandon(); }
 
 bool Output::Open(std::string& error) {
   if (path_.empty()) {
     file_ = stdout;
     return true;
   }
-  std::string temp = path_ + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = path_ + ": " + std::strerror(errno);
+  auto fail = [&](int err) {
+    error = EscapeName(path_) + ": " + std::strerror(err);
     return false;
-  }
-  temp_path_ = temp;
-  // Keep the permissions of a file being replaced.
+  };
+  target_ = path_;
   struct stat existing;
-  mode_t mode = 0666 & ~[] {
-    mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }();
-  if (::stat(path_.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
-  ::fchmod(fd, mode);
+  bool exists = ::lstat(path_.c_str(), &existing) == 0;
+  if (exists && S_ISLNK(existing.st_mode)) {
+    // Through a link to the file it leads to; a link that leads nowhere is
+    // replaced itself.
+    char resolved[PATH_MAX];
+    if (::realpath(path_.c_str(), resolved) != nullptr) target_ = resolved;
+    exists = ::stat(target_.c_str(), &existing) == 0;
+  }
+  if (exists && S_ISDIR(existing.st_mode)) return fail(EISDIR);
+  int fd = -1;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A pipe or a device cannot be replaced; it takes the output as it comes.
+    fd = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+  } else {
+    if (exists && ::access(target_.c_str(), W_OK) != 0) return fail(errno);
+    std::string temp = target_ + ".XXXXXX";
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    temp_path_ = temp;
+    ::fchmod(fd, exists ? existing.st_mode & 07777 : 0666 & ~CurrentUmask());
+  }
   file_ = ::fdopen(fd, "wb");
   if (file_ == nullptr) {
+    const int err = errno;
     ::close(fd);
-    error = path_ + ": " + std::strerror(errno);
-    return false;
+    Abandon();
+    return fail(err);
   }
   return true;
 }
 
 void Output::Write(std::string_view bytes) {
-  if (file_ == nullptr || failed_) return;
+  if (file_ == nullptr || errno_ != 0 || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    failed_ = true;
+    errno_ = errno ? errno : EIO;
+  }
+}
+
+void Output::Flush() {
+  if (file_ != nullptr && errno_ == 0 && std::fflush(file_) != 0) {
+    errno_ = errno ? errno : EIO;
   }
 }
 
 bool Output::Commit(std::string& error) {
   if (file_ == nullptr) return false;
-  std::string name = path_.empty() ? "standard output" : path_;
-  if (std::fflush(file_) != 0) failed_ = true;
+  const std::string name =
+      path_.empty() ? "standard output" : EscapeName(path_);
+  if (std::fflush(file_) != 0 && errno_ == 0) errno_ = errno ? errno : EIO;
   if (file_ == stdout) {
-    if (failed_ || std::ferror(stdout)) {
+    file_ = nullptr;
+    if (errno_ != 0 || std::ferror(stdout)) {
       error = name + ": write error";
       return false;
     }
     return true;
   }
-  if (::fsync(::fileno(file_)) != 0) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
-  if (failed_) {
-    error = name + ": " + std::strerror(errno ? errno : EIO);
-    return false;
+  if (!temp_path_.empty() && ::fsync(::fileno(file_)) != 0 && errno_ == 0) {
+    errno_ = errno;
   }
-  if (::rename(temp_path_.c_str(), path_.c_str()) != 0) {
-    error = name + ": " + std::strerror(errno);
+  if (std::fclose(file_) != 0 && errno_ == 0) errno_ = errno ? errno : EIO;
+  file_ = nullptr;
+  if (errno_ == 0 && !temp_path_.empty() &&
+      ::rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    errno_ = errno;
+  }
+  if (errno_ != 0) {
+    error = name + ": " + std::strerror(errno_);
+    Abandon();
     return false;
   }
   temp_path_.clear();
   return true;
+}
+
+void Output::Abandon() {
+  if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  temp_path_.clear();
 }
 
 }  // namespace quill::cli

@@ -52,7 +52,7 @@ TEST(CliFormat, WritesEachFormatByteForByte) {
   }
 }
 
-TEST(CliFormat, BadFormatIsAUsageErrorAndUnwritableFileFailsOnce) {
+TEST(CliFormat, BadFormatIsAUsageErrorAndUnwritableFileFailsInOneLine) {
   ScratchDir dir;
   WriteBytes(dir / "d.txt", "a@b.org c@d.org\n");
   EXPECT_EQ(RunCli("--format xml '" + (dir / "d.txt") + "'", dir), 2);
@@ -63,7 +63,7 @@ TEST(CliFormat, BadFormatIsAUsageErrorAndUnwritableFileFailsOnce) {
             1);
   EXPECT_EQ(ReadBytes(dir / "stderr"),
             "quillharrow-cli: " + (dir / "no/x.csv") +
-                ": Path not found (3 more failures)\n");
+                ": No such file or directory\n");
 }
 
 }  // namespace

@@ -65,10 +65,36 @@ TEST(CliFileList, PathsFromAFileOrStandardInput) {
   CliRun from_stdin = RunCli(d.t, d.t.root(), {"--list", "--files-from", "-"},
                              Slurp(d.t.Path("list.txt")));
   EXPECT_EQ(from_stdin.out, expected);
-  CliRun missing =
-      RunCli(d.t, d.t.root(), {"--list", "--files-from", "nope.txt"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_THAT(missing.err, ::testing::HasSubstr("nope.txt"));
+}
+
+// A list that cannot be read is a usage error, with the reason.
+TEST(CliFileList, AListThatCannotBeReadSaysWhy) {
+  Tree d;
+  struct Case {
+    std::string list;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"nope.txt", "--files-from nope.txt: No such file or directory\n"},
+      {"Docs", "--files-from Docs: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = RunCli(d.t, d.t.root(), {"--list", "--files-from", c.list});
+    EXPECT_EQ(run.status, 2) << c.list;
+    EXPECT_EQ(run.err, "quillharrow-cli: " + c.reason);
+  }
+}
+
+// An endless source of one line stops at the longest path there can be.
+TEST(CliFileList, AnEndlessLineIsRefusedNotGathered) {
+  TempTree t;
+  const std::string command =
+      "yes | tr -d '\\n' | head -c 10000000 | " + std::string(QUILL_CLI) +
+      " --list --files-from - >" + t.Path("out") + " 2>" + t.Path("err");
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_EQ(Slurp(t.Path("err")),
+            "quillharrow-cli: --files-from standard input: line 1 is longer "
+            "than 4096 bytes\n");
 }
 
 TEST(CliFileList, SampleFolderGivesItsDocumentedAddresses) {
