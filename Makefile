@@ -8,7 +8,7 @@ DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
         libre2-dev libgtest-dev libgmock-dev libbenchmark-dev zip unzip \
         fonts-liberation
 # Extra packages for the benchmarks' comparison tools and the screenshot.
-BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
+BENCH_DEPS := ripgrep grep odt2txt hyperfine bc ugrep
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
 
 .PHONY: deps bench-deps build test run bench clean sanitize screenshot

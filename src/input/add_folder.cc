@@ -50,10 +50,11 @@ void Yield(Host& host) {
 }
 
 // Below the chosen folder a symbolic link to a folder is not followed: it
-// would lead out of the tree or round in a cycle.
+// would lead out of the tree or round in a cycle. That holds for a link to
+// the root as well, which would take the whole disk in, the tree itself
+// over and over.
 bool IsLeftOut(const Folder& folder, bool below_start) {
-  return below_start && !folder.IsRootFolder &&
-         (folder.Attributes & kAttrReparsePoint) != 0;
+  return below_start && (folder.Attributes & kAttrReparsePoint) != 0;
 }
 
 bool IsSkippedSubFolderName(const std::string& name) {

@@ -95,6 +95,7 @@ TEST(GetSubDirectories2016, LeavesOutUnsafeNamesAndLinkedFolders) {
   t.Link("T/ok/to_parent", "..");
   t.Link("T/loop", "loop");
   t.Link("T/dangling", t.Path("nowhere"));
+  t.Link("T/ok/to_root", "/");
   ScanHost s;
   const std::string T = t.Path("T/");
   EXPECT_THAT(s.Scan(T), ElementsAre(T, T + ".hidden/", T + "ok/",
