@@ -7,8 +7,9 @@
 #   what happens to be legible in the inflated XML),
 #   inflate_bound, which only inflates each content.xml: the floor.
 # Prints a markdown table: seconds (best of ROUNDS for the fast commands,
-# one run for the per-document pipelines), documents/s, and each against
-# odt2txt + grep serial.
+# one run for the per-document pipelines and ugrep), documents/s, and each against
+# odt2txt + grep serial. BATCH_CORPUS=DIR keeps the generated documents in
+# DIR (made there when missing) for the next run.
 #   bench/batch_bench.sh [BUILD_DIR] [N] [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -26,8 +27,8 @@ for tool in odt2txt ugrep; do
 done
 [ -x "$bound" ] || { echo "build $bound first"; exit 1; }
 
-docs=$work/docs
-"$here/make_odt_corpus.sh" "$docs" "$n" >/dev/null
+docs=${BATCH_CORPUS:-$work/docs}
+if [ ! -d "$docs" ]; then "$here/make_odt_corpus.sh" "$docs" "$n" >/dev/null; fi
 find "$docs" -name '*.odt' | sort >"$work/list"
 bytes=$(du -sb "$docs" | cut -f1)
 echo "corpus: $n .odt documents, $((bytes / 1000000)) MB, $cores cores"
@@ -69,7 +70,7 @@ measure "\`quillharrow-cli --jobs 1 DIR\`" "$rounds" "$cli" --jobs 1 "$docs"
 measure "\`quillharrow-cli DIR\` (--jobs $cores)" "$rounds" "$cli" "$docs"
 measure "\`odt2txt FILE | grep -oE\`, one file at a time" 1 per_document 1
 measure "\`odt2txt FILE | grep -oE\`, \`xargs -P $cores\`" 1 per_document "$cores"
-measure "\`ugrep -z -o -r -E\` over the zips" "$rounds" ugrep -z -o -r -E "$pattern" "$docs"
+measure "\`ugrep -z -o -r -E\` over the zips" 1 ugrep -z -o -r -E "$pattern" "$docs"
 measure "\`inflate_bound\` (inflate content.xml only, one core)" "$rounds" "$bound" --files-from "$work/list"
 
 serial=${times[2]}

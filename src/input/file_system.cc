@@ -208,13 +208,17 @@ Folder PosixFileSystem::GetFolder(const std::string& path) {
 void PosixFileSystem::SubFolders(
     const std::string& path,
     const std::function<void(const std::string&)>& each) {
+  // The names are taken out first: `each` may yield to a handler whose own
+  // scan lets go of remembered listings.
+  std::vector<std::string> names;
   std::vector<Entry> read;
   const std::vector<Entry>& entries =
       memo_ ? memo_->Listing(path) : (read = ReadEntries(path));
   for (const Entry& entry : entries) {
     // An entry that has gone since the listing is simply no longer there.
-    if (IsFolderEntry(path, entry)) each(entry.name);
+    if (IsFolderEntry(path, entry)) names.push_back(entry.name);
   }
+  for (const std::string& name : names) each(name);
 }
 
 int PosixFileSystem::GetAttributes(const std::string& path) {

@@ -195,6 +195,23 @@ TEST(GetSubDirectories2016, FolderVanishingMidScanIsSkipped) {
   EXPECT_THAT(s.errors.reports, IsEmpty());
 }
 
+TEST(GetSubDirectories2016, AWholeScanInsideAYieldLeavesTheWalkIntact) {
+  TempTree t;
+  t.File("T/A/x.odt");
+  t.File("T/B/y.odt");
+  t.File("T/C/z.odt");
+  ScanHost s;
+  const std::vector<std::string> all = {
+      t.Path("T/A/x.odt"), t.Path("T/B/y.odt"), t.Path("T/C/z.odt")};
+  // Pass 2 is the yield for subfolder A, in the middle of T's listing.
+  s.loop.At(2, [&] {
+    EXPECT_EQ(ExpandFolderByExtension(t.Path("T"), "odt", s.host), all);
+  });
+  const std::string T = t.Path("T/");
+  EXPECT_THAT(s.Scan(T), ElementsAre(T, T + "A/", T + "B/", T + "C/"));
+  EXPECT_EQ(ExpandFolderByExtension(t.Path("T"), "odt", s.host), all);
+}
+
 TEST(GetSubDirectories2016, DriveRootIsWalkedAndLinksBelowItAreNot) {
   TempTree t;
   t.Dir("Docs/Sub");
