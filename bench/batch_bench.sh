@@ -68,8 +68,9 @@ measure() {  # NAME RUNS COMMAND...
 
 measure "\`quillharrow-cli --jobs 1 DIR\`" "$rounds" "$cli" --jobs 1 "$docs"
 measure "\`quillharrow-cli DIR\` (--jobs $cores)" "$rounds" "$cli" "$docs"
-measure "\`odt2txt FILE | grep -oE\`, one file at a time" 1 per_document 1
-measure "\`odt2txt FILE | grep -oE\`, \`xargs -P $cores\`" 1 per_document "$cores"
+# "\|" keeps the pipe inside its table cell.
+measure "\`odt2txt FILE \| grep -oE\`, one file at a time" 1 per_document 1
+measure "\`odt2txt FILE \| grep -oE\`, \`xargs -P $cores\`" 1 per_document "$cores"
 measure "\`ugrep -z -o -r -E\` over the zips" 1 ugrep -z -o -r -E "$pattern" "$docs"
 measure "\`inflate_bound\` (inflate content.xml only, one core)" "$rounds" "$bound" --files-from "$work/list"
 
@@ -78,8 +79,8 @@ echo
 echo "| command | seconds | documents/s | × odt2txt + grep |"
 echo "|---|---|---|---|"
 for i in "${!names[@]}"; do
-  awk -v name="${names[$i]}" -v t="${times[$i]}" -v n="$n" -v s="$serial" \
-    'BEGIN { printf "| %s | %.2f | %.0f | %.1f |\n", name, t, n / t, s / t }'
+  NAME=${names[$i]} awk -v t="${times[$i]}" -v n="$n" -v s="$serial" \
+    'BEGIN { printf "| %s | %.2f | %.0f | %.1f |\n", ENVIRON["NAME"], t, n / t, s / t }'
 done
 echo
 awk -v j1="${times[0]}" -v jd="${times[1]}" -v b="${times[5]}" 'BEGIN {
