@@ -7,17 +7,55 @@
 // lower-case forms drops repeats across all documents of a run.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
 
 namespace quill {
 
-// Lower-case forms of the addresses a run has already appended.
-using AddressSet = std::unordered_set<std::string>;
+// Lower-case forms of the addresses a run has already appended. On
+// address-dense text every candidate is looked up here, so the set is laid
+// out for few cache misses: the keys in one arena, each slot of an
+// open-addressing table holding a key's place and a piece of its hash.
+class AddressSet {
+ public:
+  // Adds `key`; `second` is true when it was not there yet. The view is
+  // valid until the next insert().
+  std::pair<std::string_view, bool> insert(std::string_view key) {
+    return insert(key, Hash(key));
+  }
+  std::pair<std::string_view, bool> insert(std::string_view key,
+                                           std::uint64_t hash);
+  bool contains(std::string_view key) const;
+  std::size_t count(std::string_view key) const { return contains(key); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear();
+
+  static std::uint64_t Hash(std::string_view key);
+  // Hints for a lookup soon to come, to overlap its cache misses with other
+  // work: first the table slot, then (once that is in) the key it names.
+  void PrefetchSlot(std::uint64_t hash) const;
+  void PrefetchKey(std::uint64_t hash) const;
+
+ private:
+  static constexpr int kOffsetBits = 40;
+  static constexpr std::uint64_t kOffsetMask = (1ull << kOffsetBits) - 1;
+
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t Find(std::string_view key, std::uint64_t hash) const;
+  std::string_view KeyAt(std::uint64_t slot) const;
+  void Grow();
+
+  std::vector<std::uint64_t> slots_;  // 0 empty; else tag << 40 | offset + 1
+  std::string arena_;                 // each key: 4-byte length, then bytes
+  std::size_t size_ = 0;
+};
 
 // The fixed address pattern, ECMAScript syntax.
 inline constexpr std::string_view kAddressPattern =

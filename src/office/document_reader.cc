@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -75,12 +76,20 @@ ReadResult StreamMember(zip_t* zip, zip_int64_t index, std::string_view name,
   // The pieces grow as the member goes on, so that a token spanning many of
   // them (one huge attribute, say) is rescanned by the parser a logarithmic
   // number of times, not once per piece. Memory stays bounded by the largest.
+  // A small member, as most are, comes in one piece of its declared size
+  // (one byte more, to see that it ends there).
   constexpr std::size_t kFirstPiece = 64 * 1024;
   constexpr std::size_t kLargestPiece = 8 << 20;
-  std::vector<char> buffer(kFirstPiece);
+  std::size_t piece = kFirstPiece;
+  zip_stat_t stat;
+  if (zip_stat_index(zip, index, 0, &stat) == 0 &&
+      (stat.valid & ZIP_STAT_SIZE) && stat.size < kFirstPiece) {
+    piece = static_cast<std::size_t>(stat.size) + 1;
+  }
+  std::unique_ptr<char[]> buffer(new char[piece]);
   std::uint64_t total = 0;
   for (;;) {
-    zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+    zip_int64_t got = zip_fread(file.get(), buffer.get(), piece);
     if (got < 0) {
       return Fail(ReadStatus::kCorrupt,
                   "The document is damaged: its part " + std::string(name) +
@@ -95,12 +104,12 @@ ReadResult StreamMember(zip_t* zip, zip_int64_t index, std::string_view name,
                       MiB(limits.max_part_bytes) + ".");
     }
     bool last = got == 0;
-    if (!consume(buffer.data(), static_cast<std::size_t>(got), last) || last) {
+    if (!consume(buffer.get(), static_cast<std::size_t>(got), last) || last) {
       break;
     }
-    if (static_cast<std::size_t>(got) == buffer.size() &&
-        buffer.size() < kLargestPiece) {
-      buffer.resize(buffer.size() * 2);
+    if (static_cast<std::size_t>(got) == piece && piece < kLargestPiece) {
+      piece = std::max(piece * 2, kFirstPiece);
+      buffer.reset(new char[piece]);
     }
   }
   return {};

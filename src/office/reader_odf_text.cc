@@ -122,9 +122,35 @@ struct Sink {
 
 }  // namespace
 
+// Each thread keeps one parser for the next part it reads: creating one
+// costs as much as parsing a small document.
+thread_local XML_Parser spare_parser = nullptr;
+struct SpareParserFree {
+  ~SpareParserFree() {
+    if (spare_parser) XML_ParserFree(spare_parser);
+  }
+};
+thread_local SpareParserFree spare_parser_free;
+
+XML_Parser TakeParser() {
+  (void)&spare_parser_free;
+  XML_Parser parser = spare_parser;
+  spare_parser = nullptr;
+  return parser ? parser : XML_ParserCreate(nullptr);
+}
+
+void GiveBackParser(XML_Parser parser, bool large_input) {
+  // A parser that read a large part keeps large buffers: not worth keeping.
+  if (spare_parser || large_input || !XML_ParserReset(parser, nullptr)) {
+    XML_ParserFree(parser);
+    return;
+  }
+  spare_parser = parser;
+}
+
 struct OdfTextCollector::State {
   explicit State(const ReadLimits& read_limits) : limits(read_limits) {
-    parser = XML_ParserCreate(nullptr);
+    parser = TakeParser();
     if (!parser) return;
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &State::OnStart, &State::OnEnd);
@@ -138,7 +164,7 @@ struct OdfTextCollector::State {
     sink = body;
   }
   ~State() {
-    if (parser) XML_ParserFree(parser);
+    if (parser) GiveBackParser(parser, large_input);
   }
 
   void Stop(ReadStatus why, std::string what) {
@@ -640,7 +666,8 @@ struct OdfTextCollector::State {
         "The document declares XML entities, which the reader refuses.");
   }
 
-  const ReadLimits& limits;
+  // A copy: a caller may pass a temporary.
+  const ReadLimits limits;
   XML_Parser parser = nullptr;
   std::vector<EndAction> actions;
   std::vector<Binding> bindings;
@@ -669,6 +696,8 @@ struct OdfTextCollector::State {
   ReadStatus status = ReadStatus::kOk;
   std::string description;
   bool refused = false;  // stopped by a rule of the reader, not by bad XML
+  bool large_input = false;
+  std::uint64_t fed = 0;
   std::string text;
   Sink body;
   Sink sink;
@@ -706,6 +735,8 @@ bool OdfTextCollector::Feed(const char* data, std::size_t size, bool last) {
   do {
     std::size_t piece = std::min(size, kSlice);
     bool final_piece = last && piece == size;
+    s.fed += piece;
+    if (s.fed > (1 << 20)) s.large_input = true;
     if (XML_Parse(s.parser, data, static_cast<int>(piece), final_piece) ==
         XML_STATUS_ERROR) {
       if (s.status == ReadStatus::kOk) {

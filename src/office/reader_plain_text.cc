@@ -293,4 +293,10 @@ bool PlainTextToParagraphs(std::string& bytes, std::uint64_t max_bytes) {
   return LinesToParagraphs(bytes, max_bytes);
 }
 
+std::string PlainTextToParagraphs(std::string_view bytes) {
+  std::string text(bytes);
+  PlainTextToParagraphs(text, UINT64_MAX - 2);
+  return text;
+}
+
 }  // namespace quill::office::internal

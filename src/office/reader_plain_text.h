@@ -26,4 +26,7 @@ TextEncoding DetectTextEncoding(std::string_view bytes);
 // longer than `max_bytes`; nothing that large is allocated.
 bool PlainTextToParagraphs(std::string& bytes, std::uint64_t max_bytes);
 
+// The same over a copy, without a limit.
+std::string PlainTextToParagraphs(std::string_view bytes);
+
 }  // namespace quill::office::internal

@@ -157,6 +157,16 @@ TEST(IsValidEmailAddress, AgreesWithEcmaScriptRegex) {
     candidates.push_back(s);
     // Bias towards well-formed shapes so both answers are exercised.
     candidates.push_back("ab" + s.substr(0, 2) + "@x" + s.substr(2) + ".org");
+    // And pieces the pattern is made of, near its edges.
+    static const char* const kPieces[] = {
+        "a",   "Z9", "_",  "-",   ".",   "@",   "[",      "]",  "0",
+        "00",  "1",  "25", "255", "256", "249", "199",    "1a", "com",
+        "x-y", "..", "co", "c",   "4]",  "01]", "[1.2.3."};
+    std::string built = rng() % 2 ? "ab@" : "";
+    for (int j = 2 + rng() % 9; j > 0; --j) {
+      built += kPieces[rng() % std::size(kPieces)];
+    }
+    candidates.push_back(built);
   }
   int accepted = 0;
   for (const std::string& s : candidates) {
@@ -165,6 +175,36 @@ TEST(IsValidEmailAddress, AgreesWithEcmaScriptRegex) {
     ASSERT_EQ(IsValidEmailAddress(s), expected) << "candidate: " << s;
   }
   EXPECT_GT(accepted, 100);
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+// The set grows past its first table many times; every key stays findable
+// and each is new exactly once, whatever its length.
+TEST(AddressSet, KeepsEveryKeyAcrossGrowthAndClears) {
+  AddressSet set;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 20000; ++i) {
+    keys.push_back("user" + std::to_string(i) + "@example" +
+                   std::string(i % 50, 'x') + ".org");
+  }
+  keys.push_back("");
+  for (const std::string& key : keys) EXPECT_TRUE(set.insert(key).second);
+  EXPECT_EQ(set.size(), keys.size());
+  for (const std::string& key : keys) {
+    auto [stored, fresh] = set.insert(key);
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(stored, key);
+  }
+  EXPECT_FALSE(set.contains("user20000@example.org"));
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  EXPECT_EQ(set.count(keys[7]), 0u);
+  EXPECT_TRUE(set.insert(keys[7]).second);
 }
 
 }  // namespace
