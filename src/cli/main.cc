@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   run_reporter.SetOutputOnTerminal(options->output_path.empty() &&
                                    ::isatty(STDOUT_FILENO));
   const cli::SourceFactory make_source = [&] {
-    return office::MakeTextSource(options->text_source);
+    return office::MakeTextSource(options->source);
   };
   cli::RunResult run =
       cli::RunDocuments(*options, files, make_source, output, run_reporter);

@@ -26,6 +26,8 @@ struct Options {
   std::string ext;
   std::string files_from;  // one path per line; "-" for standard input
   bool list = false;       // print the file list instead of reading it
+  // Where the text comes from; each worker makes a source of its own.
+  office::TextSourceOptions source;
   bool help = false;
   bool version = false;
   int jobs = 0;           // documents read at once; 0: one per core
@@ -33,8 +35,6 @@ struct Options {
   ProgressChoice progress = ProgressChoice::kAuto;
   bool quiet = false;        // no progress and no failure lines
   bool all_sources = false;  // tsv: a line for every further document too
-  // Where each worker's documents are read; one source per worker.
-  office::TextSourceOptions text_source;
 };
 
 // Parses argv[1..]. On a usage error returns nothing and sets `error`.

@@ -20,6 +20,25 @@ mode_t CurrentUmask() {
   return m;
 }
 
+// The descriptor that a name for one of the process's own open files stands
+// for (/dev/stdout, /dev/fd/3, /proc/self/fd/1), or -1. Such a name means
+// "write where this descriptor goes", appending included; resolving it to a
+// file and replacing that would lose what the file held.
+int OwnDescriptor(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.rfind(prefix, 0) != 0) continue;
+    const std::string number = path.substr(prefix.size());
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+      return -1;
+    }
+    return std::stoi(number);
+  }
+  return -1;
+}
+
 }  // namespace
 
 Output::Output(std::string path) : path_(std::move(path)) {}
@@ -35,6 +54,17 @@ bool Output::Open(std::string& error) {
     error = EscapeName(path_) + ": " + std::strerror(err);
     return false;
   };
+  if (const int own = OwnDescriptor(path_); own >= 0) {
+    const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return fail(errno);
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      const int err = errno;
+      ::close(fd);
+      return fail(err);
+    }
+    return true;
+  }
   target_ = path_;
   struct stat existing;
   bool exists = ::lstat(path_.c_str(), &existing) == 0;

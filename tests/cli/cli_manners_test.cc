@@ -52,6 +52,13 @@ TEST(CliManners, OutputReplacesAFileButWritesThroughLinksAndIntoDevices) {
     EXPECT_EQ(Cli(t, {"-o", null, doc}).status, 0);
     EXPECT_TRUE(fs::is_character_file(null));
   }
+  // Standard output by name: written where it goes, appending included.
+  const std::string appended = t.File("appended.txt", "before\n");
+  const std::string command = std::string(QUILL_CLI) + " -o /dev/stdout " +
+                              ShellQuote(doc) + " >>" + ShellQuote(appended);
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+  EXPECT_EQ(Slurp(appended), "before\nx@example.org\n");
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
   // "-" is standard output.
   CliRun dash = Cli(t, {"-o", "-", doc});
   EXPECT_EQ(dash.out, "x@example.org\n");
