@@ -12,7 +12,7 @@ DEPS := cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev \
 # -nogui core, which cannot open documents holding comments.
 LO_DEPS := libreoffice-writer libreoffice-dev libreoffice-dev-common
 # Extra packages for the benchmarks' comparison tools and the screenshot.
-BENCH_DEPS := ripgrep grep odt2txt hyperfine bc
+BENCH_DEPS := ripgrep grep odt2txt hyperfine bc ugrep
 SCREENSHOT_DEPS := xvfb xauth x11-apps imagemagick fonts-liberation
 
 .PHONY: deps bench-deps build test run bench clean sanitize screenshot
@@ -66,13 +66,15 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # The window under a virtual display, the sample documents loaded and run,
-# saved as docs/screenshot.png. Fresh settings, so the samples of this build
-# are the ones listed.
+# saved as docs/screenshot.png, and halfway through that run, with the
+# progress in its title, as docs/screenshot-running.png. Fresh settings, so
+# the samples of this build are the ones listed.
 screenshot: build
 	$(call install_missing,$(SCREENSHOT_DEPS))
 	settings=$$(mktemp -d) && \
 	XDG_CONFIG_HOME=$$settings xvfb-run -a -s "-screen 0 1024x768x24" \
-	  ./$(BUILD_DIR)/quillharrow --pause 0 --screenshot docs/screenshot.png; \
+	  ./$(BUILD_DIR)/quillharrow --pause 0 --screenshot docs/screenshot.png \
+	    --screenshot-running docs/screenshot-running.png; \
 	status=$$?; rm -rf "$$settings"; exit $$status
 
 # ---- Fuzzing (fuzz/) ----

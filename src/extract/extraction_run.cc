@@ -10,10 +10,18 @@
 #include "office/writer.h"
 
 namespace quill {
+namespace {
+
+void ShowCaption(Form1& form, const std::string& caption) {
+  if (form.show_caption) form.show_caption(caption);
+}
+
+}  // namespace
 
 void PushButton7_Click(Form1& form) {
   if (form.IsExtracting) return;  // a second press during a run
   form.IsExtracting = true;
+  form.stop_requested = false;  // an Esc from before the run does not count
   Trap trap(form.host.errors, ErrorLocation("Form1", "PushButton7_Click"));
 
   bool no_files = false;
@@ -31,7 +39,11 @@ void PushButton7_Click(Form1& form) {
   AddressSet found;
   int row_count = 0;
   trap.Run(106, [&] { row_count = form.ListView1->RowCount(); });
-  for (int i = 1; i <= row_count; ++i) {
+  for (int i = 1; i <= row_count && !form.stop_requested; ++i) {
+    trap.Run(107, [&] {
+      ShowCaption(form, std::string(kProductTitle) + " - " + std::to_string(i) +
+                            " of " + std::to_string(row_count));
+    });
     trap.Run(108, [&] { form.SetPointer(kPointerHourglass); });
     std::string path;
     // A row removed since the count was taken cannot give a path; nothing
@@ -46,12 +58,17 @@ void PushButton7_Click(Form1& form) {
       addresses = ExtractEmailToArray(std::move(text), found, form.host.loop,
                                       form.host.errors);
     });
+    // Each result row names, as its hover text, the document it came from.
     for (const std::string& address : addresses) {
-      trap.Run(120, [&] { form.ListView2->AddRow(address); });
+      trap.Run(120, [&] {
+        form.ListView2->SetRowTip(form.ListView2->AddRow(address), path);
+      });
     }
     trap.Run(122, [&] { form.SetPointer(kPointerHourglass); });
   }
   found.clear();
+  form.stop_requested = false;
+  trap.Run(123, [&] { ShowCaption(form, std::string(kProductTitle)); });
   trap.Run(124, [&] { form.SetPointer(kPointerDefault); });
   trap.Run(126, [&] {
     form.host.dialogs->MessageBox("Done.", Buttons::kOk, form.app_title);

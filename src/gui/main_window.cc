@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <cstdio>
 #include <cstdlib>
 
@@ -108,11 +109,15 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
   form_.suite = parts_.suite;
   form_.program_folder = parts_.program_folder;
   form_.pause_seconds = parts_.pause_seconds;
+  form_.show_caption = [this](const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+  };
 
   WireHandlers();
 }
 
 MainWindow::~MainWindow() {
+  form_.show_caption = nullptr;
   // The lists' hooks must not reach a half-destroyed window.
   for (ListWidget* list : {files_widget_, results_widget_}) {
     list->on_mouse_down = nullptr;
@@ -241,6 +246,14 @@ void MainWindow::WireHandlers() {
            [&] { ListView1_OLEDragDrop(form_, paths); });
   };
 
+  // Esc asks a run to stop after the document it is on; with no run under
+  // way it does nothing.
+  auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  stop->setContext(Qt::WindowShortcut);
+  connect(stop, &QShortcut::activated, this, [this] {
+    if (form_.IsExtracting) form_.stop_requested = true;
+  });
+
   results_widget_->on_mouse_move = [this](QPoint) {
     Invoke("ListView2_MouseMove", [&] { LeaveRule(form_); });
   };
@@ -251,6 +264,10 @@ void MainWindow::WireHandlers() {
     Invoke("ListView2_KeyDown",
            [&] { ListView2_KeyDown(form_, KeyCode(qt_key)); });
   };
+}
+
+void MainWindow::DropPaths(const std::vector<std::string>& paths) {
+  Invoke("ListView1_OLEDragDrop", [&] { ListView1_OLEDragDrop(form_, paths); });
 }
 
 void MainWindow::StartDrag() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/qt_host.h"
 #include "gui/qt_list_view.h"
@@ -48,6 +49,8 @@ class MainWindow : public QWidget {
   OfficeCheck Load();
 
   Form1& form() { return form_; }
+  // Puts paths on the file list as a drop of them would.
+  void DropPaths(const std::vector<std::string>& paths);
   // Whether a handler is running (possibly yielding further down).
   bool InHandler() const { return handler_depth_ > 0; }
 

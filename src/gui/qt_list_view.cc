@@ -199,6 +199,17 @@ void QtListView::SetChecked(int row, bool checked) {
   if (checkable_) item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
+std::string QtListView::RowTip(int row) const {
+  QTreeWidgetItem* item = At(row);
+  const QString tip = item->toolTip(0);
+  return tip == tree_->toolTip() ? std::string() : tip.toStdString();
+}
+
+void QtListView::SetRowTip(int row, const std::string& tip) {
+  At(row)->setToolTip(
+      0, tip.empty() ? tree_->toolTip() : QString::fromStdString(tip));
+}
+
 int QtListView::SelectedIndex() const {
   const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
   if (selected.isEmpty()) return 0;

@@ -66,6 +66,8 @@ class QtListView : public ListView {
   void SetSubItem(int row, int k, const std::string& text) override;
   bool Checked(int row) const override;
   void SetChecked(int row, bool checked) override;
+  std::string RowTip(int row) const override;
+  void SetRowTip(int row, const std::string& tip) override;
 
   int SelectedIndex() const override;
   void SetSelected(int row, bool selected) override;

@@ -39,15 +39,22 @@ int CharacterCount(const std::string& s) {
 
 char32_t FoldCase(char32_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
+bool IsAscii(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0x80) == 0;
+  });
+}
+
 void Yield(Host& host) {
   if (host.loop != nullptr) host.loop->DoEvents();
 }
 
 // Below the chosen folder a symbolic link to a folder is not followed: it
-// would lead out of the tree or round in a cycle.
+// would lead out of the tree or round in a cycle. That holds for a link to
+// the root as well, which would take the whole disk in, the tree itself
+// over and over.
 bool IsLeftOut(const Folder& folder, bool below_start) {
-  return below_start && !folder.IsRootFolder &&
-         (folder.Attributes & kAttrReparsePoint) != 0;
+  return below_start && (folder.Attributes & kAttrReparsePoint) != 0;
 }
 
 bool IsSkippedSubFolderName(const std::string& name) {
@@ -56,22 +63,35 @@ bool IsSkippedSubFolderName(const std::string& name) {
          name == "." || name == "..";
 }
 
+// Examines each of `folders` once. Below the chosen folder, one that is no
+// longer a folder, is a link, cannot be examined or read leaves the list here,
+// so the level above appends what remains without asking the disk again.
 void WalkLevel(std::vector<std::string>& folders, bool recurse, Host& host,
                bool below_start) {
   Trap trap(host.errors,
             ErrorLocation("Ostrevane", "AddFolder", "GetSubDirectories2016"));
   FileSystem& fs = CurrentFileSystem();
   std::vector<std::string> found;
-  std::vector<std::string> dropped;
+  std::vector<bool> dropped(folders.size(), false);
 
   for (std::size_t i = 0; i < folders.size(); ++i) {
     const std::string f = folders[i];
-    if (!IsDirectory(f)) continue;
+    if (!IsDirectory(f)) {
+      dropped[i] = below_start;
+      continue;
+    }
     if (CharacterCount(f) >= kMaxPathCharacters) continue;
     trap.Run(104, [&] { Yield(host); });
     bool left_out = false;
-    trap.Run(106, [&] { left_out = IsLeftOut(fs.GetFolder(f), below_start); });
-    if (left_out) continue;
+    // A folder that cannot be examined is still walked, but not kept.
+    if (!trap.Run(
+            106, [&] { left_out = IsLeftOut(fs.GetFolder(f), below_start); })) {
+      dropped[i] = below_start;
+    }
+    if (left_out) {
+      dropped[i] = true;
+      continue;
+    }
     try {
       fs.SubFolders(f, [&](const std::string& name) {
         Yield(host);
@@ -84,51 +104,55 @@ void WalkLevel(std::vector<std::string>& folders, bool recurse, Host& host,
       // already found stay.
       if (e.number() == kErrPermissionDenied ||
           e.number() == kErrPathNotFound) {
-        dropped.push_back(f);
+        dropped[i] = true;
       }
     } catch (...) {
     }
   }
-  for (const std::string& f : dropped) {
-    auto it = std::find(folders.begin(), folders.end(), f);
-    if (it != folders.end()) folders.erase(it);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (i < dropped.size() && dropped[i]) continue;
+    if (kept != i) folders[kept] = std::move(folders[i]);
+    ++kept;
   }
+  folders.resize(kept);
 
   if (recurse && !found.empty()) {
     trap.Run(110, [&] { WalkLevel(found, true, host, true); });
   }
 
   for (const std::string& g : found) {
-    if (!IsDirectory(g)) continue;
+    if (!recurse && !IsDirectory(g)) continue;
     trap.Run(112, [&] { Yield(host); });
     trap.Run(114, [&] {
-      if (!IsLeftOut(fs.GetFolder(g), true)) folders.push_back(g);
+      if (recurse || !IsLeftOut(fs.GetFolder(g), true)) folders.push_back(g);
     });
   }
 }
 
-bool MatchCodePoints(const std::u32string& name,
-                     const std::u32string& pattern) {
+// Works on code points, or on bytes when both texts are plain ASCII.
+template <typename Text>
+bool MatchCodePoints(const Text& name, const Text& pattern) {
   // Greedy match with one backtrack point: the last "*" seen.
   std::size_t n = 0, p = 0;
-  std::size_t star = std::u32string::npos, star_n = 0;
+  std::size_t star = Text::npos, star_n = 0;
   while (n < name.size()) {
     // "*" is a wildcard even where the name holds a "*" itself.
-    if (p < pattern.size() && pattern[p] == U'*') {
+    if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_n = n;
       continue;
     }
     if (p < pattern.size() &&
-        (pattern[p] == U'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
       ++n, ++p;
       continue;
     }
-    if (star == std::u32string::npos) return false;
+    if (star == Text::npos) return false;
     p = star + 1;
     n = ++star_n;
   }
-  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
 }
 
@@ -142,6 +166,7 @@ std::string BrowseForFolder(Host& host, const std::string& prompt,
 
 void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse,
                            Host& host) {
+  ScanScope scan;
   WalkLevel(folders, recurse, host, false);
 }
 
@@ -193,12 +218,14 @@ bool HasUnsafeCharacters(const std::string& name) {
 
 bool MatchesWildcard(const std::string& name, const std::string& pattern) {
   if (pattern == "*.*") return true;
+  if (IsAscii(name) && IsAscii(pattern)) return MatchCodePoints(name, pattern);
   return MatchCodePoints(CodePoints(name), CodePoints(pattern));
 }
 
 void AddFolderTree(const std::string& folder, const std::string& pattern,
                    Host& host, Trap& trap, int first_line,
                    const std::function<void(const std::string&)>& add) {
+  ScanScope scan;
   std::vector<std::string> list{folder + "/"};
   trap.Run(first_line, [&] { GetSubDirectories2016(list, true, host); });
   for (const std::string& entry : list) {
@@ -211,10 +238,7 @@ void AddFolderTree(const std::string& folder, const std::string& pattern,
         if (name.empty() || name[0] == '~') return;
         const std::string path = dir + "/" + name;
         if (!IsExistingFile(path)) return;
-        if (CurrentFileSystem().GetAttributes(path) ==
-            kAttrHidden + kAttrArchive) {
-          return;
-        }
+        if (CurrentFileSystem().IsPlainHiddenFile(path)) return;
         add(NormalizePath(path));
       });
     }

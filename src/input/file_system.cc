@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/error.h"
@@ -76,7 +77,85 @@ bool IsFolderEntry(const std::string& folder, const Entry& entry) {
          S_ISDIR(st.st_mode);
 }
 
+// A path's own status and, for a link, its target's; error numbers where a
+// read failed.
+struct PathStatus {
+  int error = 0;
+  struct stat own {};
+  int target_error = 0;
+  struct stat target {};
+};
+
+PathStatus ReadStatus(const std::string& target) {
+  PathStatus status;
+  if (lstat(target.c_str(), &status.own) != 0) {
+    status.error = errno;
+    return status;
+  }
+  status.target = status.own;
+  if (S_ISLNK(status.own.st_mode) &&
+      stat(target.c_str(), &status.target) != 0) {
+    status.target_error = errno;
+  }
+  return status;
+}
+
+const Entry* FindEntry(const std::vector<Entry>& entries,
+                       const std::string& name) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), name,
+                             [](const Entry& e, const std::string& n) {
+                               return DesktopNameLess(e.name, n);
+                             });
+  return it != entries.end() && it->name == name ? &*it : nullptr;
+}
+
 }  // namespace
+
+// What a scan has read so far. Keys are paths without trailing separators.
+struct PosixFileSystem::Memo {
+  std::unordered_map<std::string, std::vector<Entry>> listings;
+  std::unordered_map<std::string, PathStatus> statuses;
+  // The folder whose files were asked for last: its listing still answers
+  // for its files, the one before it is no longer needed.
+  std::string files_folder;
+
+  const std::vector<Entry>& Listing(const std::string& folder) {
+    const std::string key = WithoutTrailingSeparators(folder);
+    auto it = listings.find(key);
+    if (it == listings.end()) {
+      it = listings.emplace(key, ReadEntries(folder)).first;
+    }
+    return it->second;
+  }
+  const PathStatus& Status(const std::string& path) {
+    const std::string key = WithoutTrailingSeparators(path);
+    auto it = statuses.find(key);
+    if (it == statuses.end()) it = statuses.emplace(key, ReadStatus(key)).first;
+    return it->second;
+  }
+  // The listed type of a file, DT_UNKNOWN when its folder was not listed.
+  unsigned char ListedType(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return DT_UNKNOWN;
+    auto it =
+        listings.find(WithoutTrailingSeparators(path.substr(0, slash + 1)));
+    if (it == listings.end()) return DT_UNKNOWN;
+    const Entry* entry = FindEntry(it->second, path.substr(slash + 1));
+    if (entry == nullptr) return DT_UNKNOWN;
+    return entry->type;
+  }
+};
+
+PosixFileSystem::PosixFileSystem() = default;
+PosixFileSystem::~PosixFileSystem() = default;
+
+void PosixFileSystem::BeginScan() {
+  if (scan_depth_++ == 0) memo_ = std::make_unique<Memo>();
+}
+
+void PosixFileSystem::EndScan() {
+  if (scan_depth_ > 0 && --scan_depth_ == 0) memo_.reset();
+}
 
 bool DesktopNameLess(const std::string& a, const std::string& b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -104,7 +183,14 @@ void RaiseErrno(int error_number) {
 
 Folder PosixFileSystem::GetFolder(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) RaiseErrno(errno);
+  if (memo_) {
+    const PathStatus& status = memo_->Status(path);
+    if (status.error != 0) RaiseErrno(status.error);
+    if (status.target_error != 0) RaiseErrno(status.target_error);
+    st = status.target;
+  } else if (stat(path.c_str(), &st) != 0) {
+    RaiseErrno(errno);
+  }
   if (!S_ISDIR(st.st_mode)) Raise(kErrPathNotFound);
   Folder folder;
   folder.Attributes = GetAttributes(path);
@@ -122,21 +208,31 @@ Folder PosixFileSystem::GetFolder(const std::string& path) {
 void PosixFileSystem::SubFolders(
     const std::string& path,
     const std::function<void(const std::string&)>& each) {
-  for (const Entry& entry : ReadEntries(path)) {
+  // The names are taken out first: `each` may yield to a handler whose own
+  // scan lets go of remembered listings.
+  std::vector<std::string> names;
+  std::vector<Entry> read;
+  const std::vector<Entry>& entries =
+      memo_ ? memo_->Listing(path) : (read = ReadEntries(path));
+  for (const Entry& entry : entries) {
     // An entry that has gone since the listing is simply no longer there.
-    if (IsFolderEntry(path, entry)) each(entry.name);
+    if (IsFolderEntry(path, entry)) names.push_back(entry.name);
   }
+  for (const std::string& name : names) each(name);
 }
 
 int PosixFileSystem::GetAttributes(const std::string& path) {
   const std::string target = WithoutTrailingSeparators(path);
-  struct stat st;
-  if (lstat(target.c_str(), &st) != 0) RaiseErrno(errno);
+  PathStatus read;
+  const PathStatus& status =
+      memo_ ? memo_->Status(target) : (read = ReadStatus(target));
+  if (status.error != 0) RaiseErrno(status.error);
+  struct stat st = status.target;
   int attributes = 0;
-  if (S_ISLNK(st.st_mode)) {
+  if (S_ISLNK(status.own.st_mode)) {
     attributes |= kAttrReparsePoint;
     // A dangling link keeps only what its own name says.
-    if (stat(target.c_str(), &st) != 0) st.st_mode = S_IFLNK | S_IWUSR;
+    if (status.target_error != 0) st.st_mode = S_IFLNK | S_IWUSR;
   }
   if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
   if (S_ISREG(st.st_mode)) attributes |= kAttrArchive;
@@ -152,7 +248,19 @@ std::vector<std::string> PosixFileSystem::ListFileNames(
     const std::string& folder) {
   std::vector<std::string> names;
   try {
-    for (const Entry& entry : ReadEntries(folder)) {
+    std::vector<Entry> read;
+    if (memo_) {
+      // Files are asked for folder by folder: the folder before this one
+      // will not be asked about again.
+      const std::string key = WithoutTrailingSeparators(folder);
+      if (memo_->files_folder != key) {
+        memo_->listings.erase(memo_->files_folder);
+        memo_->files_folder = key;
+      }
+    }
+    const std::vector<Entry>& entries =
+        memo_ ? memo_->Listing(folder) : (read = ReadEntries(folder));
+    for (const Entry& entry : entries) {
       if (entry.type != DT_DIR) names.push_back(entry.name);
     }
   } catch (const Error&) {
@@ -165,8 +273,22 @@ bool PosixFileSystem::OpensAsFile(const std::string& path) {
   // One stat answers what opening without access rights would: the path
   // leads, through any links, to a file that is there.
   if (path.empty()) return false;
+  if (memo_) {
+    // A plain file or a folder as listed needs no second look; links and
+    // the rest are followed.
+    const unsigned char type = memo_->ListedType(path);
+    if (type == DT_REG) return true;
+    if (type == DT_DIR) return false;
+  }
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PosixFileSystem::IsPlainHiddenFile(const std::string& path) {
+  // Only a dot-name carries the hidden bit.
+  const std::string name = BaseName(WithoutTrailingSeparators(path));
+  if (name.empty() || name[0] != '.' || IsDotName(name)) return false;
+  return GetAttributes(path) == kAttrHidden + kAttrArchive;
 }
 
 FileSystem& CurrentFileSystem() {
@@ -180,6 +302,10 @@ ScopedFileSystem::ScopedFileSystem(FileSystem& replacement)
 }
 
 ScopedFileSystem::~ScopedFileSystem() { current = previous_; }
+
+ScanScope::ScanScope() : fs_(CurrentFileSystem()) { fs_.BeginScan(); }
+
+ScanScope::~ScanScope() { fs_.EndScan(); }
 
 bool PathExists(const std::string& path) {
   if (path.empty()) return false;

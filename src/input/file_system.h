@@ -51,17 +51,54 @@ class FileSystem {
 
   // True when `path` opens as an existing regular file. Never fails.
   virtual bool OpensAsFile(const std::string& path) = 0;
+
+  // Whether a file's attributes are exactly hidden + archive, the files the
+  // folder scan leaves out. Fails like GetAttributes.
+  virtual bool IsPlainHiddenFile(const std::string& path) {
+    return GetAttributes(path) == kAttrHidden + kAttrArchive;
+  }
+
+  // A scan in progress may answer from what it has already read: a folder
+  // listed once is not read again, and a path's attributes are read once.
+  // Calls nest; what was remembered goes when the outermost scan ends.
+  virtual void BeginScan() {}
+  virtual void EndScan() {}
 };
 
-// The real disk.
+// The real disk. During a scan every folder is read once, its entries'
+// types taken from the listing itself, and each path's status read once:
+// a tree costs one listing per folder and one status per folder, and a plain
+// file needs none.
 class PosixFileSystem : public FileSystem {
  public:
+  PosixFileSystem();
+  ~PosixFileSystem() override;
   Folder GetFolder(const std::string& path) override;
   void SubFolders(const std::string& path,
                   const std::function<void(const std::string&)>& each) override;
   int GetAttributes(const std::string& path) override;
   std::vector<std::string> ListFileNames(const std::string& folder) override;
   bool OpensAsFile(const std::string& path) override;
+  bool IsPlainHiddenFile(const std::string& path) override;
+  void BeginScan() override;
+  void EndScan() override;
+
+ private:
+  struct Memo;
+  std::unique_ptr<Memo> memo_;
+  int scan_depth_ = 0;
+};
+
+// Holds a scan open on the current file system for its own lifetime.
+class ScanScope {
+ public:
+  ScanScope();
+  ~ScanScope();
+  ScanScope(const ScanScope&) = delete;
+  ScanScope& operator=(const ScanScope&) = delete;
+
+ private:
+  FileSystem& fs_;
 };
 
 // The file system the folder scan uses: the real disk unless a test has put

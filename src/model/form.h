@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ struct Form1 {
   FileDialogState CommonDialog1;
 
   bool IsExtracting = false;
+  // Set by Esc during a run: the run stops after the document it is on.
+  bool stop_requested = false;
+  // Shows a window title; the run shows its progress there. Null where there
+  // is no window.
+  std::function<void(const std::string&)> show_caption;
   // The pause after reading each document, in seconds (2 unless the user
   // asked for another with --pause).
   float pause_seconds = 2.0f;

@@ -30,7 +30,7 @@ int MemoryListView::ColumnWidth(int column) const {
 int MemoryListView::RowCount() const { return static_cast<int>(rows_.size()); }
 
 int MemoryListView::AddRow(const std::string& text) {
-  rows_.push_back({text, {}, false, next_key_++});
+  rows_.push_back({text, {}, {}, false, next_key_++});
   return RowCount();
 }
 
@@ -48,6 +48,12 @@ std::string MemoryListView::RowText(int row) const { return At(row).text; }
 
 void MemoryListView::SetRowText(int row, const std::string& text) {
   At(row).text = text;
+}
+
+std::string MemoryListView::RowTip(int row) const { return At(row).tip; }
+
+void MemoryListView::SetRowTip(int row, const std::string& tip) {
+  At(row).tip = tip;
 }
 
 std::string MemoryListView::SubItem(int row, int k) const {

@@ -34,6 +34,9 @@ class ListView {
   virtual void SetSubItem(int row, int k, const std::string& text) = 0;
   virtual bool Checked(int row) const = 0;
   virtual void SetChecked(int row, bool checked) = 0;
+  // A row's own hover text; "" shows the list's.
+  virtual std::string RowTip(int row) const = 0;
+  virtual void SetRowTip(int row, const std::string& tip) = 0;
 
   // Selection: one row or none (0).
   virtual int SelectedIndex() const = 0;
@@ -65,6 +68,8 @@ class MemoryListView : public ListView {
   void SetSubItem(int row, int k, const std::string& text) override;
   bool Checked(int row) const override;
   void SetChecked(int row, bool checked) override;
+  std::string RowTip(int row) const override;
+  void SetRowTip(int row, const std::string& tip) override;
 
   int SelectedIndex() const override;
   void SetSelected(int row, bool selected) override;
@@ -88,6 +93,7 @@ class MemoryListView : public ListView {
   struct Row {
     std::string text;
     std::vector<std::string> sub_items;
+    std::string tip;
     bool checked = false;
     std::uint64_t key = 0;
   };

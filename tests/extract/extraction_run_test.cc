@@ -44,6 +44,10 @@ TEST_F(RunTest, AppendsNewAddressesInFileOrderAndSaysDone) {
   EXPECT_EQ(t.results.Texts(), (Texts{"kept@example.org", "Sales@Example.com",
                                       "a@example.org", "b@example.net"}));
   EXPECT_EQ(Messages(), Texts{"Done."});
+  // Each new row names the document where it was first found.
+  EXPECT_EQ(t.results.RowTip(1), "");
+  EXPECT_EQ(t.results.RowTip(2), "/d/one.odt");
+  EXPECT_EQ(t.results.RowTip(4), "/d/two.odt");
   EXPECT_EQ(t.pointer.value, kPointerDefault);
   EXPECT_EQ(std::count(t.pointer.history.begin(), t.pointer.history.end(),
                        kPointerHourglass),
@@ -53,6 +57,36 @@ TEST_F(RunTest, AppendsNewAddressesInFileOrderAndSaysDone) {
   // A new run starts with an empty set, so the same addresses come again.
   PushButton7_Click(t.form);
   EXPECT_EQ(t.results.RowCount(), 7);
+}
+
+TEST_F(RunTest, CaptionShowsProgressAndAStopEndsAfterTheCurrentDocument) {
+  AddDocument("/a.odt", "a@example.org");
+  AddDocument("/b.odt", "b@example.org");
+  AddDocument("/c.odt", "c@example.org");
+  Texts captions;
+  t.form.show_caption = [&](const std::string& c) { captions.push_back(c); };
+  // Esc while the second document is read: it is still finished.
+  t.loop.every_pass = [&] {
+    if (!captions.empty() && captions.back() == "Quillharrow - 2 of 3")
+      t.form.stop_requested = true;
+  };
+  t.dialogs.on_message = [&](const std::string&) {
+    EXPECT_EQ(captions.back(), "Quillharrow");  // restored before "Done."
+  };
+  PushButton7_Click(t.form);
+  EXPECT_EQ(captions, (Texts{"Quillharrow - 1 of 3", "Quillharrow - 2 of 3",
+                             "Quillharrow"}));
+  EXPECT_EQ(t.results.Texts(), (Texts{"a@example.org", "b@example.org"}));
+  EXPECT_EQ(Messages(), Texts{"Done."});
+  EXPECT_FALSE(t.form.IsExtracting);
+  EXPECT_FALSE(t.form.stop_requested);
+
+  // A stop asked for outside a run does not cut the next one short.
+  t.loop.every_pass = nullptr;
+  t.form.stop_requested = true;
+  PushButton7_Click(t.form);
+  EXPECT_EQ(t.results.RowCount(), 5);
+  EXPECT_EQ(captions.back(), "Quillharrow");
 }
 
 TEST_F(RunTest, SecondPressDuringARunOrItsClosingMessageIsIgnored) {

@@ -556,6 +556,51 @@ TEST(MainWindow, ClicksDuringARunAreServedOrRefusedByTheGuards) {
   EXPECT_EQ(t.form().Pointer(), kPointerDefault);
 }
 
+TEST(MainWindow, TitleShowsProgressEscStopsAndRowsNameTheirDocument) {
+  RunningWindow r;
+  TestWindow& t = r.t;
+  QApplication::setActiveWindow(t.window.get());
+  QStringList titles;
+  t.clock.on_read = [&] {
+    if (titles.isEmpty() || titles.back() != t.window->windowTitle())
+      titles << t.window->windowTitle();
+    // Esc while the first document waits, with the focus on a list.
+    if (titles.size() == 1 && t.List(2)->topLevelItemCount() == 0) {
+      t.List(2)->setFocus();
+      QTest::keyClick(t.List(2), Qt::Key_Escape);
+    }
+  };
+  QTest::mouseClick(t.Button(7), Qt::LeftButton);
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Quillharrow - 1 of 2")});
+  EXPECT_EQ(t.window->windowTitle(), QStringLiteral("Quillharrow"));
+  EXPECT_EQ(RowTexts(t.List(2)), (Texts{"ann@example.com"}));
+  EXPECT_EQ(t.List(2)->topLevelItem(0)->toolTip(0),
+            QStringLiteral("/docs/one.txt"));
+  ASSERT_EQ(t.dialogs.messages.size(), 1u);
+  EXPECT_EQ(t.dialogs.messages[0].text, "Done.");
+  EXPECT_TRUE(t.errors.reports.empty());
+
+  // Esc outside a run changes nothing; the next run reads both documents.
+  QTest::keyClick(t.List(2), Qt::Key_Escape);
+  t.clock.on_read = nullptr;
+  QTest::mouseClick(t.Button(7), Qt::LeftButton);
+  EXPECT_EQ(RowTexts(t.List(2)),
+            (Texts{"ann@example.com", "ann@example.com", "bob@example.com"}));
+  EXPECT_EQ(t.List(2)->topLevelItem(2)->toolTip(0),
+            QStringLiteral("/docs/two.txt"));
+}
+
+TEST(MainWindow, PathsGivenAtStartGoOnTheListAsADropPutsThem) {
+  TempFolder folder;
+  const std::string a = folder.Write("given/a.odt", "x");
+  const std::string b = folder.Write("given/sub/b.txt", "x");
+  TestWindow t;
+  t.Start();
+  t.window->DropPaths({"/docs/loose.odt", folder.path() + "/given"});
+  EXPECT_EQ(RowTexts(t.List(1)), (Texts{"/docs/loose.odt", a, b}));
+  EXPECT_TRUE(t.errors.reports.empty());
+}
+
 TEST(MainWindow, ClosingDuringARunEndsTheProgramThere) {
   RunningWindow r;
   TestWindow& t = r.t;

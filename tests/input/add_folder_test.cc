@@ -95,6 +95,7 @@ TEST(GetSubDirectories2016, LeavesOutUnsafeNamesAndLinkedFolders) {
   t.Link("T/ok/to_parent", "..");
   t.Link("T/loop", "loop");
   t.Link("T/dangling", t.Path("nowhere"));
+  t.Link("T/ok/to_root", "/");
   ScanHost s;
   const std::string T = t.Path("T/");
   EXPECT_THAT(s.Scan(T), ElementsAre(T, T + ".hidden/", T + "ok/",
@@ -192,6 +193,23 @@ TEST(GetSubDirectories2016, FolderVanishingMidScanIsSkipped) {
   const std::string T = t.Path("T/");
   EXPECT_THAT(s.Scan(T), ElementsAre(T, T + "A/", T + "A/A1/"));
   EXPECT_THAT(s.errors.reports, IsEmpty());
+}
+
+TEST(GetSubDirectories2016, AWholeScanInsideAYieldLeavesTheWalkIntact) {
+  TempTree t;
+  t.File("T/A/x.odt");
+  t.File("T/B/y.odt");
+  t.File("T/C/z.odt");
+  ScanHost s;
+  const std::vector<std::string> all = {
+      t.Path("T/A/x.odt"), t.Path("T/B/y.odt"), t.Path("T/C/z.odt")};
+  // Pass 2 is the yield for subfolder A, in the middle of T's listing.
+  s.loop.At(2, [&] {
+    EXPECT_EQ(ExpandFolderByExtension(t.Path("T"), "odt", s.host), all);
+  });
+  const std::string T = t.Path("T/");
+  EXPECT_THAT(s.Scan(T), ElementsAre(T, T + "A/", T + "B/", T + "C/"));
+  EXPECT_EQ(ExpandFolderByExtension(t.Path("T"), "odt", s.host), all);
 }
 
 TEST(GetSubDirectories2016, DriveRootIsWalkedAndLinksBelowItAreNot) {
