@@ -32,7 +32,8 @@ constexpr std::string_view kOle2Magic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::string_view kWinWord2Magic = "\xDB\xA5";
 constexpr std::string_view kWordDosMagic{"\x31\xBE\x00\x00", 4};
 constexpr std::string_view kNeedsSuite =
-    "Word and RTF documents need LibreOffice.";
+    "This kind of document (Word for DOS, or another compound file) needs "
+    "LibreOffice.";
 
 // libzip turns the DOS time of every entry into a time_t with mktime(), and
 // glibc's mktime() looks at the time-zone file again at each call unless TZ

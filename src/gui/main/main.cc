@@ -61,8 +61,7 @@ const std::vector<OptionSpec>& OptionTable() {
          return "";
        }},
       {nullptr, "--office", "NAME",
-       "where documents are read: auto (default: LibreOffice for what the "
-       "built-in reader does not read), builtin or libreoffice",
+       "auto (default), builtin or libreoffice",
        [](Settings& s, const std::string& v) -> std::string {
          if (!quill::office::ParseOfficeChoice(v, s.source.office)) {
            return "--office wants auto, builtin or libreoffice, not '" + v +
@@ -71,8 +70,7 @@ const std::vector<OptionSpec>& OptionTable() {
          return "";
        }},
       {nullptr, "--office-timeout", "SECONDS",
-       "give up on a document LibreOffice has not read in SECONDS "
-       "(default 60)",
+       "LibreOffice's limit per document (default 60)",
        [](Settings& s, const std::string& v) -> std::string {
          char* end = nullptr;
          const double seconds = std::strtod(v.c_str(), &end);
