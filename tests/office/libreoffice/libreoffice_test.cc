@@ -8,14 +8,18 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "extract/extract_email.h"
 #include "office/file_url.h"
 #include "office/text_source.h"
 #include "platform/error.h"
@@ -384,6 +388,80 @@ TEST_F(LibreOfficeTest, TheCorpusReadsAlikeThroughBothBackEnds) {
   }
   EXPECT_GE(word_documents, 26);
   EXPECT_GE(compared, 100);
+}
+
+// The built-in Word, Word 97-2003 and RTF readers against the suite itself,
+// over every such document of the corpus and of the fixtures LibreOffice
+// made from our sources: the same addresses on every one, the same text on
+// at least nine in ten, and each difference named here and in
+// docs/reader-differences.md.
+const std::map<std::string, std::string>& WordDifferences() {
+  static const std::map<std::string, std::string> kList = {
+      {"word/table_first.doc", "leading table kept"},
+      {"word/table_first.docx", "leading table kept"},
+      {"word/table_first.rtf", "leading table kept"},
+  };
+  return kList;
+}
+
+std::vector<std::string> Addresses(const std::string& text) {
+  AddressSet found;
+  return ExtractEmailToArray(text, found);
+}
+
+TEST_F(LibreOfficeTest, WordAndRtfReadersGiveTheSuitesText) {
+  std::vector<std::pair<std::string, fs::path>> documents;
+  const fs::path fixtures = fs::path(QUILL_SOURCE_DIR) / "tests/fixtures";
+  for (const fs::path& root :
+       {kCorpus, fixtures / "word", fixtures / "docx", fixtures / "doc"}) {
+    if (!fs::is_directory(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      std::string extension = entry.path().extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(c));
+      if (!entry.is_regular_file() ||
+          (extension != ".doc" && extension != ".dot" && extension != ".docx" &&
+           extension != ".docm" && extension != ".dotx" &&
+           extension != ".rtf")) {
+        continue;
+      }
+      const std::string name =
+          root == kCorpus
+              ? fs::relative(entry.path(), kCorpus).generic_string()
+              : fs::relative(entry.path(), fixtures).generic_string();
+      documents.emplace_back(name, entry.path());
+    }
+  }
+  int read = 0;
+  int same = 0;
+  for (const auto& [name, path] : documents) {
+    SCOPED_TRACE(name);
+    ReadResult builtin = ReadDocumentText(path.string());
+    if (builtin.status == ReadStatus::kEncrypted) continue;  // both refuse
+    ReadResult suite = office().Read(path.string());
+    ASSERT_TRUE(suite) << suite.description;
+    ASSERT_TRUE(builtin) << builtin.description;
+    ++read;
+    const auto known = WordDifferences().find(name);
+    if (suite.text == builtin.text) {
+      ++same;
+      EXPECT_EQ(known, WordDifferences().end()) << "now reads alike";
+      continue;
+    }
+    ASSERT_NE(known, WordDifferences().end())
+        << "ours:\n"
+        << builtin.text << "\n-- LibreOffice --\n"
+        << suite.text;
+    // The kept leading table adds its own addresses before the suite's.
+    const std::vector<std::string> ours = Addresses(builtin.text);
+    const std::vector<std::string> theirs = Addresses(suite.text);
+    ASSERT_GE(ours.size(), theirs.size());
+    EXPECT_TRUE(
+        std::equal(theirs.begin(), theirs.end(), ours.end() - theirs.size()));
+  }
+  std::cout << same << " of " << read
+            << " Word and RTF documents read alike through both back ends\n";
+  EXPECT_GE(read, 40);
+  EXPECT_GE(same * 10, read * 9);
 }
 
 }  // namespace
