@@ -1,6 +1,6 @@
 // Plain text: the text-or-binary test and the decoding into paragraphs.
 #include "fuzz_common.h"
-#include "input/utf8.h"
+#include "platform/utf8.h"
 #include "office/reader_plain_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,

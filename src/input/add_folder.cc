@@ -6,7 +6,7 @@
 
 #include "input/file_system.h"
 #include "input/normalize_path.h"
-#include "input/utf8.h"
+#include "platform/utf8.h"
 #include "platform/error.h"
 
 namespace quill {

@@ -17,6 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cp1252.h"
+#include "platform/utf8.h"
+
 namespace quill::office {
 namespace {
 
@@ -50,35 +53,6 @@ std::uint32_t U32(std::string_view s, std::size_t at) {
 }
 bool Fits(std::string_view s, std::uint64_t at, std::uint64_t size) {
   return at <= s.size() && size <= s.size() - at;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// Windows-1252 for 0x80-0x9F; the five unassigned codes stay as they are.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t Cp1252(unsigned char byte) {
-  return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
 }
 
 // Word 6 and 95 store 8-bit text in the code page of the document's language.
@@ -120,7 +94,8 @@ const char* CodePageForLanguage(std::uint32_t lid) {
 std::array<char16_t, 256> EightBitTable(const char* code_page) {
   std::array<char16_t, 256> table;
   for (int i = 0; i < 256; ++i)
-    table[i] = Cp1252(static_cast<unsigned char>(i));
+    table[i] =
+        static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(i)));
   if (!code_page) return table;
   for (int i = 0x80; i < 256; ++i) {
     char byte = static_cast<char>(i);
@@ -637,7 +612,8 @@ char32_t SymbolFieldCharacter(std::string_view code) {
   if (digits == 0 || value == 0 || value > 0xFFFF) return 0;
   bool unicode = code.find("\\u") != std::string_view::npos;
   if (!unicode && value < 0x100)
-    return Cp1252(static_cast<unsigned char>(value));
+    return static_cast<char16_t>(
+        Cp1252ToUnicode(static_cast<unsigned char>(value)));
   return value;
 }
 

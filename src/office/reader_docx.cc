@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace quill::office::internal {
 namespace {
 
@@ -95,24 +97,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // --- small package parts -------------------------------------------------
@@ -669,7 +653,7 @@ struct DocxTextCollector::State {
         unsigned long c = std::strtoul(number.c_str() + (hex ? 2 : 0), nullptr,
                                        hex ? 16 : 10);
         if (c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
-          AppendUtf8(shown, static_cast<std::uint32_t>(c));
+          AppendUtf8(shown, static_cast<char32_t>(c));
         }
       }
     }
@@ -779,7 +763,7 @@ struct DocxTextCollector::State {
       if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
       custom_mark = false;
       std::string s;
-      AppendUtf8(s, static_cast<std::uint32_t>(c));
+      AppendUtf8(s, static_cast<char32_t>(c));
       Emit(s);
     } else if (local == "footnoteReference" || local == "endnoteReference") {
       if (!run_depth) return;

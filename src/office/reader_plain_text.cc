@@ -6,30 +6,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cp1252.h"
+#include "platform/utf8.h"
+
 namespace quill::office::internal {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // Length of the valid UTF-8 sequence at `s`, or 0 when it is not one.
 std::size_t Utf8SequenceLength(std::string_view s) {
@@ -67,20 +52,13 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-// Windows-1252 0x80..0x9F; the five unassigned codes keep their C1 value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 std::string DecodeCp1252(std::string_view s) {
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
     if (c >= 0x80 && c < 0xA0) {
-      AppendUtf8(out, kCp1252High[c - 0x80]);
+      AppendUtf8(out, Cp1252ToUnicode(c));
     } else {
       AppendUtf8(out, c);
     }
@@ -282,7 +260,7 @@ bool PlainTextToParagraphs(std::string& bytes, std::uint64_t max_bytes) {
       for (char ch : bytes) {
         auto c = static_cast<unsigned char>(ch);
         length += c < 0x80                  ? 1
-                  : (c >= 0x80 && c < 0xA0) ? Utf8Length(kCp1252High[c - 0x80])
+                  : (c >= 0x80 && c < 0xA0) ? Utf8Length(Cp1252ToUnicode(c))
                                             : 2;
       }
       if (length > most) return false;

@@ -9,41 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cp1252.h"
+#include "platform/utf8.h"
+
 namespace quill::office::internal {
 namespace {
 
 // A pseudo code page for fonts with the symbol character set: the suite
 // puts their characters in the private-use area at U+F000.
 constexpr int kSymbolCodePage = -2;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// Windows-1252 0x80..0x9F; the five unassigned codes keep their C1 value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t Cp1252(unsigned char c) {
-  return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
-}
 
 // The Windows code page of an RTF \fcharset value; 0 when the font takes
 // the document's code page.
@@ -171,7 +145,7 @@ class Decoder {
     iconv_t cd = code_page == 1252 ? kNone : Converter(code_page);
     if (cd == kNone) {
       for (char ch : bytes)
-        AppendUtf8(out, Cp1252(static_cast<unsigned char>(ch)));
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(ch)));
       return;
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -186,7 +160,7 @@ class Decoder {
       if (done != static_cast<std::size_t>(-1)) break;
       if (errno == E2BIG) continue;
       // An undefined or cut-off byte: keep it as Windows-1252 and go on.
-      AppendUtf8(out, Cp1252(static_cast<unsigned char>(*in)));
+      AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(*in)));
       ++in;
       --in_left;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -691,7 +665,7 @@ class RtfReader {
     }
     if (digits == 0 || value <= 0 || value > 0x10FFFF) return;
     if (value >= 0xD800 && value < 0xE000) return;
-    EmitChar(value < 0x100 ? Cp1252(static_cast<unsigned char>(value))
+    EmitChar(value < 0x100 ? Cp1252ToUnicode(static_cast<unsigned char>(value))
                            : static_cast<char32_t>(value));
   }
 
@@ -743,7 +717,8 @@ class RtfReader {
             --skip_;
           }
           for (std::size_t i = pos_; i < end && note_mark_.size() < 64; ++i) {
-            AppendUtf8(note_mark_, Cp1252(static_cast<unsigned char>(in_[i])));
+            AppendUtf8(note_mark_,
+                       Cp1252ToUnicode(static_cast<unsigned char>(in_[i])));
           }
         }
         if (Top().dest == Dest::kFieldCode && field_code_.size() < 256) {
@@ -833,7 +808,7 @@ class RtfReader {
         AddByte(static_cast<char>(hi * 16 + lo));
       } else if (note_mark_.size() < 64) {
         AppendUtf8(note_mark_,
-                   Cp1252(static_cast<unsigned char>(hi * 16 + lo)));
+                   Cp1252ToUnicode(static_cast<unsigned char>(hi * 16 + lo)));
       }
       return;
     }

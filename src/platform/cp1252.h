@@ -9,6 +9,11 @@
 
 namespace quill {
 
+// The character a Windows-1252 byte stands for; the five bytes the code page
+// leaves undefined stand for the C1 controls of the same value, as the
+// system's conversion has them.
+char32_t Cp1252ToUnicode(unsigned char byte);
+
 // Appends `utf8` converted to Windows-1252 to `out`.
 void AppendCp1252(std::string_view utf8, std::string& out);
 

@@ -8,32 +8,22 @@
 
 #include "input/add_folder.h"
 #include "input/file_system.h"
-#include "input/utf8.h"
 #include "model/error_report.h"
+#include "platform/cp1252.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace quill {
 namespace {
-
-// Windows-1252 characters 0x80..0x9F; the five it leaves undefined map to
-// the C1 controls of the same value, as the system's conversion does.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t Cp1252ToUnicode(unsigned char c) {
-  if (c >= 0x80 && c <= 0x9F) return kCp1252High[c - 0x80];
-  return c;
-}
 
 unsigned char UnicodeToCp1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
     return static_cast<unsigned char>(cp);
   }
-  for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
-    if (kCp1252High[i] == cp) return static_cast<unsigned char>(0x80 + i);
+  for (unsigned c = 0x80; c <= 0x9F; ++c) {
+    if (Cp1252ToUnicode(static_cast<unsigned char>(c)) == cp) {
+      return static_cast<unsigned char>(c);
+    }
   }
   return '?';
 }
