@@ -11,6 +11,7 @@
 #include <string>
 
 #include "office/document_reader.h"
+#include "support/text_files.h"
 
 namespace quill::office {
 namespace {
@@ -34,22 +35,8 @@ const std::map<std::string, std::string>& DefendedDifferences() {
   return kList;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string CrLfToLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
+using ::quill::testing::CrLfToLf;
+using ::quill::testing::ReadFile;
 
 bool IsWriterDocument(const fs::path& path) {
   std::string ext = path.extension().string();

@@ -18,6 +18,7 @@
 
 #include "extract/extract_email.h"
 #include "office/document_reader.h"
+#include "support/text_files.h"
 
 namespace quill::office {
 namespace {
@@ -38,22 +39,8 @@ const std::map<std::string, std::string>& KnownDifferences() {
   return kList;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string CrLfToLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
+using ::quill::testing::CrLfToLf;
+using ::quill::testing::ReadFile;
 
 std::vector<std::string> Addresses(const std::string& text) {
   AddressSet found;

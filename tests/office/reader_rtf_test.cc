@@ -14,6 +14,7 @@
 #include <string>
 
 #include "office/document_reader.h"
+#include "support/text_files.h"
 
 namespace quill::office {
 namespace {
@@ -23,22 +24,8 @@ namespace fs = std::filesystem;
 const fs::path kCorpus = QUILL_CORPUS_DIR;
 const fs::path kFixtures = fs::path(QUILL_SOURCE_DIR) / "tests/fixtures/word";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string CrLfToLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
+using ::quill::testing::CrLfToLf;
+using ::quill::testing::ReadFile;
 
 std::set<std::string> Addresses(const std::string& text) {
   static const std::regex kAddress(
@@ -268,7 +255,7 @@ TEST(ReaderRtf, NestedTablesAndCustomNoteMarks) {
 }
 
 TEST(ReaderRtf, KnownByContentNotByName) {
-  fs::path file = fs::path(testing::TempDir()) / "reader_rtf_letter.txt";
+  fs::path file = fs::path(::testing::TempDir()) / "reader_rtf_letter.txt";
   std::ofstream(file, std::ios::binary)
       << "{\\rtf1\\ansi Dear {\\b Ann} ann@example.org\\par}";
   ReadResult result = ReadDocumentText(file.string());

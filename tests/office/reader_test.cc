@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "office/document_reader.h"
+#include "support/text_files.h"
 
 namespace quill::office {
 namespace {
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(QUILL_SOURCE_DIR) / "tests/fixtures/office";
 const fs::path kCorpus = QUILL_CORPUS_DIR;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using ::quill::testing::ReadFile;
 
 // A zip built in memory, for hostile packages no office suite would write.
 std::string MakeZip(
@@ -156,7 +152,7 @@ TEST(Reader, PlainTextOpensLineByLine) {
       {"lone CR and LF mixed with CR LF", "a\r\rb\nc\r\nd\n\n",
        "a\r\n\r\nb\r\nc\r\nd\r\n"},
   };
-  fs::path file = fs::path(testing::TempDir()) / "reader_test_plain.txt";
+  fs::path file = fs::path(::testing::TempDir()) / "reader_test_plain.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ReadResult result = ReadDocumentBytes(c.bytes);
@@ -294,7 +290,7 @@ TEST(Reader, HugeAttributeReadsInLinearTime) {
 }
 
 TEST(Reader, FilesThatCannotBeReadGetAClearStatus) {
-  fs::path folder = fs::path(testing::TempDir()) / "reader_test_folder";
+  fs::path folder = fs::path(::testing::TempDir()) / "reader_test_folder";
   fs::create_directories(folder);
   fs::path empty = folder / "empty.odt";
   std::ofstream(empty).close();

@@ -25,6 +25,7 @@
 #include "platform/error.h"
 #include "support/cli_runner.h"
 #include "support/temp_tree.h"
+#include "support/text_files.h"
 
 namespace quill::office {
 namespace {
@@ -75,12 +76,7 @@ class LibreOfficeTest : public ::testing::Test {
   LibreOffice& office() { return *shared_office; }
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using ::quill::testing::ReadFile;
 
 std::string WithoutCr(std::string text) {
   std::erase(text, '\r');
