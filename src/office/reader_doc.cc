@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "office/note_label.h"
 #include "platform/cp1252.h"
 #include "platform/utf8.h"
 
@@ -454,46 +455,17 @@ class SymbolIndex {
 // ---------------------------------------------------------------------------
 // Note numbering as the suite shows an automatic footnote or endnote anchor.
 
-std::string Roman(std::uint32_t n, bool upper) {
-  static constexpr std::pair<std::uint32_t, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-      {5, "v"},    {4, "iv"},   {1, "i"}};
-  std::string out;
-  if (n == 0 || n > 100000) return std::to_string(n);
-  for (const auto& [value, digits] : kDigits) {
-    while (n >= value) {
-      out += digits;
-      n -= value;
-    }
-  }
-  if (upper) {
-    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string NoteLabel(std::uint32_t n, std::uint32_t format) {
+  if (n == 0 || n > 100000) return std::to_string(n);
   switch (format) {
     case 1:
-      return Roman(n, true);
     case 2:
-      return Roman(n, false);
+      return RomanNumeral(n, format == 1);
     case 3:
-    case 4: {
-      if (n == 0 || n > 100000) return std::to_string(n);
-      char letter = static_cast<char>((format == 3 ? 'A' : 'a') + (n - 1) % 26);
-      return std::string((n - 1) / 26 + 1, letter);
-    }
-    case 9: {
-      static constexpr const char* kSymbols[] = {"*", "\u2020", "\u2021",
-                                                 "\u00A7"};
-      if (n == 0 || n > 100000) return std::to_string(n);
-      std::string out;
-      for (std::uint32_t i = 0; i <= (n - 1) / 4; ++i)
-        out += kSymbols[(n - 1) % 4];
-      return out;
-    }
+    case 4:
+      return RepeatedLetter(n, format == 3);
+    case 9:
+      return RepeatedMark(n);
     default:
       return std::to_string(n);
   }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "office/note_label.h"
 #include "platform/utf8.h"
 
 namespace quill::office::internal {
@@ -368,26 +369,6 @@ std::string RelsOf(const std::string& part) {
   return FolderOf(part) + "_rels/" + file + ".rels";
 }
 
-std::string Roman(int n, bool upper) {
-  static constexpr std::pair<int, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-      {5, "v"},    {4, "iv"},   {1, "i"}};
-  std::string out;
-  for (auto [value, digits] : kDigits) {
-    while (n >= value) {
-      out += digits;
-      n -= value;
-    }
-  }
-  if (upper) {
-    for (char& c : out) {
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string NoteLabel(const NoteNumbering& numbering, int index) {
@@ -398,17 +379,11 @@ std::string NoteLabel(const NoteNumbering& numbering, int index) {
   // digits instead of megabytes.
   if (n > 10000) format = "decimal";
   if (format == "lowerRoman" || format == "upperRoman") {
-    if (n < 4000) return Roman(static_cast<int>(n), format == "upperRoman");
+    if (n < 4000) return RomanNumeral(n, format == "upperRoman");
   } else if (format == "lowerLetter" || format == "upperLetter") {
-    // a..z, then aa..zz, and so on: the letter repeats.
-    char base = format == "upperLetter" ? 'A' : 'a';
-    return std::string(static_cast<std::size_t>((n - 1) / 26 + 1),
-                       static_cast<char>(base + (n - 1) % 26));
+    return RepeatedLetter(n, format == "upperLetter");
   } else if (format == "chicago") {
-    static constexpr const char* kMarks[] = {"*", "\u2020", "\u2021", "\u00A7"};
-    std::string out;
-    for (long long i = 0; i < (n - 1) / 4 + 1; ++i) out += kMarks[(n - 1) % 4];
-    return out;
+    return RepeatedMark(n);
   }
   return std::to_string(n);
 }

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "office/note_label.h"
+
 namespace quill::office::internal {
 namespace {
 
@@ -96,21 +98,6 @@ bool IsMarker(std::string_view local) {
          local.starts_with("toc-mark") ||
          local.starts_with("alphabetical-index-mark") ||
          local.starts_with("user-index-mark") || local == "soft-page-break";
-}
-
-std::string RomanLower(int n) {
-  static constexpr std::pair<int, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-      {5, "v"},    {4, "iv"},   {1, "i"}};
-  std::string out;
-  for (auto [value, digits] : kDigits) {
-    while (n >= value) {
-      out += digits;
-      n -= value;
-    }
-  }
-  return out;
 }
 
 // Where paragraphs are written: the body text, or the text of one tracked
@@ -418,8 +405,8 @@ struct OdfTextCollector::State {
         citation_label = label;
       } else {
         int number = ++(note_is_endnote ? endnotes : footnotes);
-        citation_label =
-            note_is_endnote ? RomanLower(number) : std::to_string(number);
+        citation_label = note_is_endnote ? RomanNumeral(number, false)
+                                         : std::to_string(number);
       }
       citation_start = sink.out->size();
       actions.back() = EndAction::kCitation;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "office/note_label.h"
 #include "platform/cp1252.h"
 #include "platform/utf8.h"
 
@@ -205,48 +206,22 @@ struct NoteNumbering {
   int count = 0;
 };
 
-std::string Roman(int n, bool upper) {
-  static constexpr std::pair<int, std::string_view> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-      {5, "v"},    {4, "iv"},   {1, "i"}};
-  std::string out;
-  if (n <= 0 || n > 100000) return std::to_string(n);
-  for (const auto& [value, digits] : kDigits) {
-    while (n >= value) {
-      out += digits;
-      n -= value;
-    }
-  }
-  if (upper) {
-    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string NoteLabel(const NoteNumbering& numbering) {
   int n = numbering.start + numbering.count - 1;
   switch (numbering.style) {
     case 'a':
-    case 'A': {
+    case 'A':
       if (n <= 0) return std::to_string(n);
-      // a..z, then aa..zz, and so on.
-      char letter = static_cast<char>(numbering.style + (n - 1) % 26);
-      return std::string(static_cast<std::size_t>((n - 1) / 26 + 1), letter);
-    }
+      return RepeatedLetter(n, numbering.style == 'A');
     case 'i':
     case 'I':
-      return Roman(n, numbering.style == 'I');
-    case '*': {
-      static constexpr std::string_view kMarks[] = {"*", "\u2020", "\u2021",
-                                                    "\u00A7"};
+      if (n <= 0 || n > 100000) return std::to_string(n);
+      return RomanNumeral(n, numbering.style == 'I');
+    case '*':
       if (n <= 0) return std::to_string(n);
-      std::string out;
-      for (int i = 0; i < (n - 1) / 4 + 1 && i < 64; ++i) {
-        out += kMarks[(n - 1) % 4];
-      }
-      return out;
-    }
+      // At most 64 marks: the same mark as n, repeated no further.
+      if (n > 256) n = 253 + (n - 1) % 4;
+      return RepeatedMark(n);
     default:
       return std::to_string(n);
   }
